@@ -1,0 +1,18 @@
+// The C runtime start-up of a Win32 program: WinMain with this module, no
+// previous instance, the command line after the program name and the show
+// command; its result is the exit code.
+#include "platform/Win32.h"
+
+#include <string>
+
+int main(int argc, char** argv)
+{
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) {
+            commandLine += ' ';
+        }
+        commandLine += argv[i];
+    }
+    return WinMain(nullptr, nullptr, commandLine.data(), SW_SHOWNORMAL);
+}

@@ -1,0 +1,15 @@
+// OpenGL for the whole project: libepoxy's header first (it resolves every
+// entry point itself), then GLU, plus the two extension-loader queries the
+// scenes make at start-up.
+#pragma once
+
+#include <epoxy/gl.h>
+#include <GL/glu.h>
+
+// True exactly when an OpenGL context is current and reports an extension
+// string; every scene's Init begins with it.
+bool GLeeInit();
+
+// Whether the current context offers the named extension, for example
+// "GL_ATI_texture_float". False when no context is current.
+bool GLeeEnabled(const char* extensionName);

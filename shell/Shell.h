@@ -1,0 +1,284 @@
+// The application shell: program entry, window and context, frame loop and
+// input routing, built once per program against its own scene class. Each
+// program's source file instantiates Shell with its scene and routing and
+// calls Shell::WinMain from its WinMain.
+#pragma once
+
+#include "platform/Win32.h"
+#include "shell/FrameTime.h"
+#include "shell/PixelFormat.h"
+#include "shell/ShellState.h"
+#include "shell/StartupFailure.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+// The per-program constants.
+struct Program {
+    const char* name;   // the executable's name, used in start-up failure lines
+    const char* title;  // window title, also the caption of the start-up question
+    int width;          // client size, and the fullscreen display mode
+    int height;
+    // Called once the window and its context exist, before the scene's Init;
+    // for libraries that need a reachable display before first use. May be null.
+    void (*beforeInit)();
+};
+
+// Mouse movement turned into drag deltas: the left and right buttons drive
+// one hook each, both with the movement since the last position seen.
+template <class Scene, void (Scene::*LeftHook)(int, int), void (Scene::*RightHook)(int, int)>
+struct DeltaRouting {
+    static constexpr bool tracksRightButton = true;
+
+    static void MouseMove(Scene* scene, LPARAM lParam)
+    {
+        const std::int32_t x = LOWORD(lParam);
+        const std::int32_t y = HIWORD(lParam);
+        if (scene != nullptr && LeftButtonDown != 0) {
+            (scene->*LeftHook)(x - LastMouseX, y - LastMouseY);
+        }
+        if (scene != nullptr && RightButtonDown != 0) {
+            (scene->*RightHook)(x - LastMouseX, y - LastMouseY);
+        }
+        LastMouseX = x;
+        LastMouseY = y;
+    }
+};
+
+// Mouse movement with the left button held passed on as an absolute client
+// position; the right button does nothing.
+template <class Scene, void (Scene::*LeftHook)(int, int)>
+struct AbsoluteRouting {
+    static constexpr bool tracksRightButton = false;
+
+    static void MouseMove(Scene* scene, LPARAM lParam)
+    {
+        if (scene != nullptr && LeftButtonDown != 0) {
+            (scene->*LeftHook)(LOWORD(lParam), HIWORD(lParam));
+        }
+    }
+};
+
+template <class Scene, class Routing>
+class Shell {
+public:
+    static int WinMain(HINSTANCE instance, const Program& program);
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    static int StartupFailed(const Program& program, const char* what);
+    static void RunFrames();
+    static int EndRun();
+
+    static inline const char* const ClassName = "GLClass";
+    static inline WPARAM QuitCode = 0;
+};
+
+template <class Scene, class Routing>
+int Shell<Scene, Routing>::StartupFailed(const Program& program, const char* what)
+{
+    const char* reason = StartupFailureReason();
+    if (reason != nullptr) {
+        std::fprintf(stderr, "%s: start-up failed: %s: %s\n", program.name, what, reason);
+    } else {
+        std::fprintf(stderr, "%s: start-up failed: %s\n", program.name, what);
+    }
+    return 1;
+}
+
+template <class Scene, class Routing>
+int Shell<Scene, Routing>::WinMain(HINSTANCE instance, const Program& program)
+{
+    // 1. The scene, before any window or context exists.
+    CurrentDemo<Scene> = new (std::nothrow) Scene();
+    if (CurrentDemo<Scene> == nullptr) {
+        return StartupFailed(program, "the scene could not be created");
+    }
+
+    // 2. The window class.
+    WNDCLASSEXA windowClass;
+    std::memset(&windowClass, 0, sizeof windowClass);
+    windowClass.cbSize = sizeof(WNDCLASSEXA);
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.cbClsExtra = 0;
+    windowClass.cbWndExtra = 0;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = nullptr;
+    windowClass.lpszMenuName = nullptr;
+    windowClass.lpszClassName = ClassName;
+    windowClass.hIconSm = LoadIconA(nullptr, IDI_WINLOGO);
+    if (RegisterClassExA(&windowClass) == 0) {
+        return StartupFailed(program, "the window class could not be registered");
+    }
+
+    // 3. The start-up question.
+    Fullscreen = MessageBoxA(nullptr, "Run in fullscreen mode?", program.title, MB_YESNO | MB_ICONQUESTION) == IDYES;
+
+    // 4. The display mode, switched to the client size at 32 bits per pixel.
+    if (Fullscreen) {
+        DEVMODEA mode;
+        std::memset(&mode, 0, sizeof mode);
+        mode.dmSize = sizeof(DEVMODEA);
+        mode.dmPelsWidth = static_cast<DWORD>(program.width);
+        mode.dmPelsHeight = static_cast<DWORD>(program.height);
+        mode.dmBitsPerPel = 32;
+        mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
+        if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) {
+            MessageBoxA(nullptr, "Failed to create a fullscreen window; switching to windowed...", nullptr,
+                        MB_OK | MB_ICONERROR);
+            Fullscreen = false;
+        }
+    }
+
+    // 5. The styles, from Fullscreen as it now stands.
+    const DWORD style = Fullscreen ? WS_POPUP : WS_OVERLAPPEDWINDOW;
+    const DWORD exStyle = Fullscreen ? WS_EX_APPWINDOW : (WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
+
+    // 6. The outer rectangle of a window with the program's client size.
+    RECT rectangle;
+    rectangle.left = 0;
+    rectangle.top = 0;
+    rectangle.right = program.width;
+    rectangle.bottom = program.height;
+    AdjustWindowRectEx(&rectangle, style, FALSE, exStyle);
+
+    // 7. The window; its WM_CREATE makes the context current.
+    HWND window = CreateWindowExA(0, ClassName, program.title, style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
+                                  rectangle.right - rectangle.left, rectangle.bottom - rectangle.top, nullptr,
+                                  nullptr, instance, nullptr);
+    if (window == nullptr) {
+        if (Fullscreen) {
+            ChangeDisplaySettingsA(nullptr, 0);
+        }
+        return StartupFailed(program, "the window could not be created");
+    }
+
+    // 8. Shown, and sized: the scene has had its first Resize by now.
+    FrameDC = GetDC(window);
+    ShowWindow(window, SW_SHOW);
+    UpdateWindow(window);
+
+    if (program.beforeInit != nullptr) {
+        program.beforeInit();
+    }
+
+    // 9. The scene's resources.
+    if (!CurrentDemo<Scene>->Init()) {
+        if (Fullscreen) {
+            ChangeDisplaySettingsA(nullptr, 0);
+        }
+        delete CurrentDemo<Scene>;
+        return StartupFailed(program, "the scene did not initialise");
+    }
+
+    // 10. Frames until the quit message.
+    RunFrames();
+    return EndRun();
+}
+
+template <class Scene, class Routing>
+void Shell<Scene, Routing>::RunFrames()
+{
+    Scene* scene = CurrentDemo<Scene>;
+    DWORD previous = timeGetTime();
+    while (!QuitRequested) {
+        const DWORD now = timeGetTime();
+        const double seconds = ElapsedSeconds(previous, now);
+        previous = now;
+
+        scene->Advance(seconds);
+        scene->Render();
+        SwapBuffers(FrameDC);
+
+        // Every waiting message is handled before the next frame.
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (GetMessageA(&message, nullptr, 0, 0) == 0) {
+                QuitRequested = true;
+                QuitCode = message.wParam;
+                break;
+            }
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+}
+
+template <class Scene, class Routing>
+int Shell<Scene, Routing>::EndRun()
+{
+    // The context is still current for the scene's releases.
+    CurrentDemo<Scene>->Shutdown();
+    delete CurrentDemo<Scene>;
+
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(GLContext);
+
+    if (Fullscreen) {
+        ChangeDisplaySettingsA(nullptr, 0);
+    }
+    return static_cast<int>(QuitCode);
+}
+
+template <class Scene, class Routing>
+LRESULT CALLBACK Shell<Scene, Routing>::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Scene* scene = CurrentDemo<Scene>;
+    switch (message) {
+    case WM_CREATE:
+        WindowDC = GetDC(window);
+        SetupPixelFormat(WindowDC);
+        GLContext = wglCreateContext(WindowDC);
+        wglMakeCurrent(WindowDC, GLContext);
+        break;
+    case WM_SIZE:
+        if (scene != nullptr) {
+            scene->Resize(LOWORD(lParam), HIWORD(lParam));
+        }
+        break;
+    case WM_PAINT: {
+        // Nothing is drawn here: the frame loop draws.
+        PAINTSTRUCT paint;
+        BeginPaint(window, &paint);
+        EndPaint(window, &paint);
+        break;
+    }
+    case WM_KEYDOWN:
+        if (wParam == VK_ESCAPE) {
+            DestroyWindow(window);
+        }
+        break;
+    case WM_CLOSE:
+        PostQuitMessage(0);
+        break;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        break;
+    case WM_LBUTTONDOWN:
+        LeftButtonDown = 1;
+        break;
+    case WM_LBUTTONUP:
+        LeftButtonDown = 0;
+        break;
+    case WM_RBUTTONDOWN:
+        if (Routing::tracksRightButton) {
+            RightButtonDown = 1;
+        }
+        break;
+    case WM_RBUTTONUP:
+        if (Routing::tracksRightButton) {
+            RightButtonDown = 0;
+        }
+        break;
+    case WM_MOUSEMOVE:
+        Routing::MouseMove(scene, lParam);
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}

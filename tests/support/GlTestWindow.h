@@ -1,0 +1,49 @@
+// A real window with a double-buffered compatibility-profile OpenGL context,
+// made current, for tests that render with the scenes and read pixels back.
+// Run such tests under tools/with-xvfb (velkor_test(... DISPLAY)).
+#pragma once
+
+#include "platform/GLee.h"
+
+#include <cstdint>
+#include <vector>
+
+struct Rgb {
+    int r;
+    int g;
+    int b;
+};
+
+class GlTestWindow {
+public:
+    GlTestWindow() = default;
+    ~GlTestWindow();
+    GlTestWindow(const GlTestWindow&) = delete;
+    GlTestWindow& operator=(const GlTestWindow&) = delete;
+
+    // Opens a shown window of the given client size with the context current.
+    bool Open(int width, int height);
+    void Close();
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // Presents the back buffer.
+    void Swap();
+
+    // One pixel of the back buffer, x from the left, y from the bottom (GL's
+    // window coordinates). Call before Swap: after it the back buffer is undefined.
+    Rgb BackPixel(int x, int y) const;
+
+    // A rectangle of the back buffer as r, g, b bytes, bottom row first.
+    std::vector<std::uint8_t> ReadBack(int x, int y, int w, int h) const;
+
+private:
+    void* window_ = nullptr;   // SDL_Window
+    void* context_ = nullptr;  // SDL_GLContext
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// True when |a - b| <= tolerance in every channel.
+bool Near(const Rgb& a, const Rgb& b, int tolerance);
