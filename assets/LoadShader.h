@@ -1,0 +1,17 @@
+// One GLSL source file turned into a compiled shader object through the ARB
+// shader-object entry points.
+#pragma once
+
+#include "platform/GLee.h"
+
+// Creates a shader object of shaderType, hands it the text of the file at
+// path and compiles it. Returns the handle, or 0 when the file cannot be
+// opened, is empty, cannot be measured or is too long for the GL.
+//
+// When infoLog and infoLogLength are both given, *infoLogLength is on entry
+// the capacity of infoLog in bytes; the log is fetched into infoLog (at most
+// that many bytes, NUL included) when it has text, and on return
+// *infoLogLength holds the GL's log length minus one: 0 or -1 for an empty
+// log, the full length even when only its first part fit. The compile status
+// is not queried; callers judge a shader by the handle and the log length.
+GLhandleARB LoadShader(GLenum shaderType, const char* path, char* infoLog, GLint* infoLogLength);
