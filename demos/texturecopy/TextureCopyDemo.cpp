@@ -1,0 +1,180 @@
+#include "demos/texturecopy/TextureCopyDemo.h"
+
+#include "platform/GLee.h"
+#include "shell/StartupFailure.h"
+
+#include <GL/freeglut.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Written by the read-back and read by the upload of the same frame; static
+// so no frame allocates, and zero before the first read-back.
+std::uint8_t CopyBuffer[kCopySide * kCopySide * 3];
+
+// The frame-rate text, formatted with a bound so no value can overrun it.
+char FpsBuffer[32];
+
+// One degree for every three pixels of drag.
+float DragDegrees(float pixels)
+{
+    return static_cast<float>(static_cast<double>(pixels) * static_cast<double>(1.0f / 3.0f));
+}
+
+}  // namespace
+
+const std::uint8_t* CopiedPixels()
+{
+    return CopyBuffer;
+}
+
+const char* FpsText()
+{
+    return FpsBuffer;
+}
+
+TextureCopyDemo::~TextureCopyDemo() {}
+
+bool TextureCopyDemo::Init()
+{
+    if (!GLeeInit()) {
+        ReportStartupFailure("no OpenGL context with an extension string is current");
+        return false;
+    }
+    clock = 0.0;
+    fpsMark = 0.0;
+    fps = 0.0;
+    frameCount = 0;
+    teapotDragX = 0.0f;
+    teapotDragY = 0.0f;
+    dodecahedronDragX = 0.0f;
+    dodecahedronDragY = 0.0f;
+    return true;
+}
+
+bool TextureCopyDemo::Shutdown()
+{
+    // No heap memory and no GL object of its own.
+    return true;
+}
+
+void TextureCopyDemo::Resize(int clientWidth, int clientHeight)
+{
+    width = clientWidth;
+    height = clientHeight == 0 ? 1 : clientHeight;
+}
+
+void TextureCopyDemo::Advance(double seconds)
+{
+    clock += seconds;
+}
+
+void TextureCopyDemo::RotateTeapot(int dx, int dy)
+{
+    teapotDragX += static_cast<float>(dx);
+    teapotDragY += static_cast<float>(dy);
+}
+
+void TextureCopyDemo::RotateDodecahedron(int dx, int dy)
+{
+    dodecahedronDragX += static_cast<float>(dx);
+    dodecahedronDragY += static_cast<float>(dy);
+}
+
+void TextureCopyDemo::Render()
+{
+    const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const GLfloat green[4] = {0.5f, 1.0f, 0.5f, 1.0f};
+
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, white);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 50.0f);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+
+    // First pass: the dodecahedron on pink, whole window cleared.
+    glClearColor(1.0f, 0.5f, 0.5f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, green);
+    glDisable(GL_TEXTURE_2D);
+    RenderOffscreen();
+
+    // The copy: back buffer to memory, memory to the default texture's image.
+    glReadPixels(0, 0, kCopySide, kCopySide, GL_RGB, GL_UNSIGNED_BYTE, CopyBuffer);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kCopySide, kCopySide, 0, GL_RGB, GL_UNSIGNED_BYTE, CopyBuffer);
+
+    // Second pass: the dodecahedron wiped, the textured teapot drawn.
+    glClearColor(0.7f, 0.3f, 0.3f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, white);
+    RenderMain();
+
+    DrawFps();
+}
+
+void TextureCopyDemo::RenderOffscreen()
+{
+    glViewport(0, 0, kCopySide, kCopySide);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, 1.0, 1.0, 1000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0.0, 0.0, 5.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+
+    // The bob comes first, so it is vertical whatever the orientation.
+    const float bob = static_cast<float>(static_cast<double>(0.2f) * std::sin(5.0 * clock));
+    glTranslatef(0.0f, bob, 0.0f);
+    glRotatef(DragDegrees(dodecahedronDragX), 0.0f, 1.0f, 0.0f);
+    glRotatef(DragDegrees(dodecahedronDragY), 1.0f, 0.0f, 0.0f);
+    glutSolidDodecahedron();
+}
+
+void TextureCopyDemo::RenderMain()
+{
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), 1.0, 1000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0.0, 0.0, 4.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    glRotatef(DragDegrees(teapotDragX), 0.0f, 1.0f, 0.0f);
+    glRotatef(DragDegrees(teapotDragY), 1.0f, 0.0f, 0.0f);
+    glutSolidTeapot(1.0);
+}
+
+void TextureCopyDemo::DrawFps()
+{
+    // The rate follows scene time, updated on every 100th frame.
+    ++frameCount;
+    if (frameCount == 100) {
+        frameCount = 0;
+        fps = 100.0 / (clock - fpsMark);
+        fpsMark = clock;
+    }
+
+    glPushMatrix();  // the teapot's modelview
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, 100.0, 0.0, 100.0, -100.0, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glRasterPos2f(0.0f, 0.0f);
+    std::snprintf(FpsBuffer, sizeof FpsBuffer, "FPS=%.2f", fps);
+    for (const char* character = FpsBuffer; *character != '\0'; ++character) {
+        glutBitmapCharacter(GLUT_BITMAP_HELVETICA_18, static_cast<unsigned char>(*character));
+    }
+
+    glPopMatrix();
+}
