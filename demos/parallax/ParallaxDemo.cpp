@@ -1,0 +1,283 @@
+#include "demos/parallax/ParallaxDemo.h"
+
+#include "assets/LoadShader.h"
+#include "assets/TgaImage.h"
+#include "geometry/MeshBuilders.h"
+#include "shell/StartupFailure.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <new>
+
+const char* const ParallaxColorTextureFile = "parallax_color_texture.tga";
+const char* const ParallaxNormBumpTextureFile = "parallax_normbump_texture.tga";
+const char* const ParallaxVertexShaderFile = "parallax_vert_shad.txt";
+const char* const ParallaxFragmentShaderFile = "parallax_frag_shad.txt";
+
+namespace {
+
+const float OrbitRadius = 1.8f;
+const float LightHeight = 7.0f;
+const float ThirdOfADegree = 0.33333334f;  // degrees per pixel of camera drag
+const float RadiansPerDegree = 0.017453292f;
+const float LightGain = 0.1f;              // units per pixel of light drag
+const int TextureSize = 512;
+const int InfoLogCapacity = 128;
+
+// Frees the owner's tangent array and nulls its pointer; harmless twice.
+void DeleteTangents(Vector3** tangents)
+{
+    if (tangents == nullptr) {
+        return;
+    }
+    delete[] *tangents;
+    *tangents = nullptr;
+}
+
+// Prints a shader or program object's whole info log on stderr, so a refused
+// source shows every line of what the compiler said, not only the part that
+// fits the scene's fixed log buffer.
+void PrintInfoLog(GLhandleARB object, const char* what)
+{
+    GLint length = 0;
+    glGetObjectParameterivARB(object, GL_OBJECT_INFO_LOG_LENGTH_ARB, &length);
+    if (length <= 1) {
+        return;
+    }
+    char* log = new (std::nothrow) char[static_cast<std::size_t>(length)];
+    if (log == nullptr) {
+        return;
+    }
+    GLsizei written = 0;
+    glGetInfoLogARB(object, length, &written, log);
+    if (written < 0 || written >= length) {
+        written = length - 1;
+    }
+    log[written] = '\0';
+    std::fprintf(stderr, "%s:\n%s%s", what, log, (written > 0 && log[written - 1] == '\n') ? "" : "\n");
+    delete[] log;
+}
+
+// Loads one 512 x 512, 32-bit image into a new texture bound on the active
+// unit. The upload is of a fixed size, so any other image is refused rather
+// than read past its pixels.
+bool LoadTexture(TgaImage& image, const char* file, GLuint& texture)
+{
+    if (!image.Load(file)) {
+        ReportStartupFailure("cannot load %s", file);
+        return false;
+    }
+    if (image.width != TextureSize || image.height != TextureSize || image.bitsPerPixel != 32 ||
+        image.pixels == nullptr ||
+        image.dataSize != static_cast<std::uint32_t>(TextureSize) * TextureSize * 4) {
+        ReportStartupFailure("%s is %u x %u at %u bits per pixel, not 512 x 512 at 32 bits", file,
+                             static_cast<unsigned>(image.width), static_cast<unsigned>(image.height),
+                             static_cast<unsigned>(image.bitsPerPixel));
+        image.Release();
+        return false;
+    }
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, TextureSize, TextureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    image.Release();
+    return true;
+}
+
+// Compiles one source file. Accepted only when the compiler's log is empty:
+// a warning refuses the shader as much as an error does.
+bool CompileShader(GLenum type, const char* file, GLhandleARB& shader)
+{
+    char infoLog[InfoLogCapacity];
+    GLint infoLogLength = InfoLogCapacity;
+    shader = LoadShader(type, file, infoLog, &infoLogLength);
+    if (shader == 0) {
+        ReportStartupFailure("cannot read %s", file);
+        return false;
+    }
+    if (infoLogLength > 0) {
+        ReportStartupFailure("%s did not compile cleanly (its log is above)", file);
+        PrintInfoLog(shader, file);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ParallaxDemo::~ParallaxDemo()
+{
+    ReleaseAll();
+}
+
+bool ParallaxDemo::Init()
+{
+    if (!GLeeInit()) {
+        ReportStartupFailure("no OpenGL context with an extension string is current");
+        return false;
+    }
+    clock = 0.0;
+    cameraAzimuth = -1.5707964f;
+    cameraPolar = 1.5707964f;
+    lightX = 50.0f;
+    lightZ = 0.0f;
+
+    mesh = CreatePlane(1.0f, 1.0f, 1, 1);
+    if (mesh == nullptr) {
+        ReportStartupFailure("cannot build the surface");
+        return false;
+    }
+    tangents = new (std::nothrow) Vector3[4];
+    if (tangents == nullptr) {
+        ReportStartupFailure("cannot allocate the tangents");
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        tangents[i].x = 1.0f;
+    }
+
+    {
+        TgaImage image;
+        if (!LoadTexture(image, ParallaxColorTextureFile, colorTexture)) {
+            return false;
+        }
+        if (!LoadTexture(image, ParallaxNormBumpTextureFile, normBumpTexture)) {
+            return false;
+        }
+    }
+
+    if (!CompileShader(GL_VERTEX_SHADER_ARB, ParallaxVertexShaderFile, vertexShader)) {
+        return false;
+    }
+    if (!CompileShader(GL_FRAGMENT_SHADER_ARB, ParallaxFragmentShaderFile, fragmentShader)) {
+        return false;
+    }
+
+    program = glCreateProgramObjectARB();
+    glAttachObjectARB(program, vertexShader);
+    glAttachObjectARB(program, fragmentShader);
+    glLinkProgramARB(program);
+    GLint linked = 0;
+    glGetObjectParameterivARB(program, GL_OBJECT_LINK_STATUS_ARB, &linked);
+    if (linked == 0) {
+        ReportStartupFailure("%s and %s did not link (the log is above)", ParallaxVertexShaderFile,
+                             ParallaxFragmentShaderFile);
+        PrintInfoLog(program, "shader program link log");
+        return false;
+    }
+    glUseProgramObjectARB(program);
+
+    const GLint tangentLocation = glGetAttribLocationARB(program, "rm_Tangent");
+    if (tangentLocation < 0) {
+        ReportStartupFailure("the shader program has no active attribute rm_Tangent");
+        return false;
+    }
+    glEnableVertexAttribArrayARB(static_cast<GLuint>(tangentLocation));
+    glVertexAttribPointerARB(static_cast<GLuint>(tangentLocation), 3, GL_FLOAT, GL_FALSE, 0, tangents);
+
+    GLint location = glGetUniformLocationARB(program, "TextureColor");
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, colorTexture);
+    glUniform1iARB(location, 0);
+
+    location = glGetUniformLocationARB(program, "TextureNormBump");
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, normBumpTexture);
+    glUniform1iARB(location, 1);
+
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        ReportStartupFailure("OpenGL reported error 0x%04X while setting up the scene", static_cast<unsigned>(error));
+        return false;
+    }
+    return true;
+}
+
+bool ParallaxDemo::Shutdown()
+{
+    ReleaseAll();
+    return true;
+}
+
+void ParallaxDemo::ReleaseAll()
+{
+    DeleteMesh(&mesh);
+    DeleteTangents(&tangents);
+    if (vertexShader != 0) {
+        glDeleteObjectARB(vertexShader);
+        vertexShader = 0;
+    }
+    if (fragmentShader != 0) {
+        glDeleteObjectARB(fragmentShader);
+        fragmentShader = 0;
+    }
+    if (program != 0) {
+        glDeleteObjectARB(program);
+        program = 0;
+    }
+    if (colorTexture != 0) {
+        glDeleteTextures(1, &colorTexture);
+        colorTexture = 0;
+    }
+    if (normBumpTexture != 0) {
+        glDeleteTextures(1, &normBumpTexture);
+        normBumpTexture = 0;
+    }
+}
+
+void ParallaxDemo::Resize(int newWidth, int newHeight)
+{
+    if (newHeight == 0) {
+        newHeight = 1;
+    }
+    width = newWidth;
+    height = newHeight;
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), 1.0, 1000.0);
+}
+
+void ParallaxDemo::Advance(double seconds)
+{
+    clock += seconds;
+}
+
+void ParallaxDemo::Render()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const double radius = static_cast<double>(OrbitRadius);
+    const double polar = static_cast<double>(cameraPolar);
+    const double azimuth = static_cast<double>(cameraAzimuth);
+    const float ex = static_cast<float>(radius * std::sin(polar) * std::cos(azimuth));
+    const float ey = static_cast<float>(radius * std::sin(polar) * std::sin(azimuth));
+    const float ez = static_cast<float>(radius * std::cos(polar));
+
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(ex, ey, ez, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0);
+
+    glUniform3fARB(glGetUniformLocationARB(program, "v3LightPos"), lightX, LightHeight, lightZ);
+    glUniform3fARB(glGetUniformLocationARB(program, "v3ViewPosition"), ex, ey, -ez);
+
+    glEnable(GL_CULL_FACE);
+    mesh->Draw(false, true, false, true);
+}
+
+void ParallaxDemo::RotateCamera(int dx, int dy)
+{
+    const double third = static_cast<double>(ThirdOfADegree);
+    const double toRadians = static_cast<double>(RadiansPerDegree);
+    cameraAzimuth = static_cast<float>(static_cast<double>(cameraAzimuth) + dx * third * toRadians);
+    cameraPolar = static_cast<float>(static_cast<double>(cameraPolar) + dy * third * toRadians);
+}
+
+void ParallaxDemo::MoveLight(int dx, int dy)
+{
+    lightX = static_cast<float>(static_cast<double>(lightX) + static_cast<double>(LightGain) * dx);
+    lightZ = static_cast<float>(static_cast<double>(lightZ) + static_cast<double>(LightGain) * dy);
+}
