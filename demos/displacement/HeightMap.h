@@ -1,0 +1,48 @@
+// A grid of heights in [0, 1] painted with a fixed 9 x 9 brush, mirrored into
+// a plain luminance texture and, where GL_ATI_texture_float is offered, a
+// floating-point one. Stamp and Sample work on memory alone; the rest needs
+// the OpenGL context current.
+#pragma once
+
+#include "platform/GLee.h"
+
+class HeightMap {
+public:
+    HeightMap();
+    ~HeightMap();
+
+    HeightMap(const HeightMap&) = delete;
+    HeightMap& operator=(const HeightMap&) = delete;
+
+    // Zero heights and texture names without images. False, allocating
+    // nothing, when the size is not positive or the heights cannot be allocated.
+    bool Create(int width, int height);
+
+    // Deletes the texture names and frees the heights; safe on an empty map
+    // and when called twice.
+    void Release();
+
+    // Binds the plain texture, or the float one; binds nothing for the float
+    // texture when the extension is missing.
+    void Bind(bool useFloat);
+
+    // Sends the whole grid to the plain texture and, with the extension, to
+    // the float texture, which is then left bound.
+    void Upload();
+
+    // Adds the brush around the cell nearest below (u, v), clamped to [0, 1].
+    void Stamp(float u, float v);
+
+    // The height of the cell nearest below (u, v), clamped to [0, 1].
+    float Sample(float u, float v) const;
+
+    float* heights;       // row-major, width x height; null when empty
+    int width;            // columns
+    int height;           // rows
+    int byteSize;         // width x height x 4
+    GLuint texture;       // plain texture, 0 when none
+    GLuint floatTexture;  // float texture, 0 when none
+};
+
+// Internal format of the floating-point luminance texture.
+constexpr GLint kLuminanceFloat32Ati = 0x8818;
