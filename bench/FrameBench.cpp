@@ -18,6 +18,7 @@
 #include "demos/displacement/DisplacementDemo.h"
 #endif
 #ifdef VELKOR_BENCH_TEXTURECOPY
+#include "demos/texturecopy/GlutStartup.h"
 #include "demos/texturecopy/TextureCopyDemo.h"
 #endif
 
@@ -106,7 +107,7 @@ int main(int argc, char** argv)
 #endif
 #ifdef VELKOR_BENCH_TEXTURECOPY
     benchmark::RegisterBenchmark("Frame/Mirrorcopy/800x600", SceneFrames<TextureCopyDemo>, 800, 600, nullptr,
-                                 VELKOR_TEXTURECOPY_PREPARE)->UseRealTime();
+                                 [] { StartGlut(); })->UseRealTime();
 #endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

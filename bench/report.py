@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Prints one table of benchmark medians, the ratio of each to its baseline
+and whether the aim is met, from Google Benchmark JSON files.
+   report.py FILE.json..."""
+import json
+import sys
+
+UNIT = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+
+def medians(paths):
+    result = {}
+    for path in paths:
+        try:
+            with open(path) as f:
+                data = json.load(f)
+        except (OSError, ValueError) as error:
+            print(f"report: cannot read {path}: {error}", file=sys.stderr)
+            continue
+        for b in data.get("benchmarks", []):
+            if b.get("error_occurred"):
+                result.setdefault(b.get("run_name", b["name"]), None)
+                continue
+            if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+                continue
+            name = b.get("run_name", b["name"])
+            for suffix in ("/real_time", "/manual_time"):
+                if name.endswith(suffix):
+                    name = name[: -len(suffix)]
+            result[name] = b["real_time"] * UNIT[b.get("time_unit", "ns")]
+    return result
+
+
+def text_time(ns):
+    if ns is None:
+        return "failed"
+    if ns >= 1e6:
+        return f"{ns / 1e6:.2f} ms"
+    if ns >= 1e3:
+        return f"{ns / 1e3:.2f} us"
+    return f"{ns:.0f} ns"
+
+
+def main(paths):
+    m = medians(paths)
+    rows = []
+
+    def row(name, baseline=None, ratio=None, aim="", met=None, note=""):
+        rows.append((name, text_time(m.get(name)), baseline or "", ratio, aim, met, note))
+
+    for name in sorted(n for n in m if n.startswith("TgaLoad/ours/")):
+        base = name.replace("/ours/", "/stb/")
+        r = m[name] / m[base] if m.get(name) and m.get(base) else None
+        row(name, base, r, "< 1 x stb", r is not None and r < 1.0)
+        rows.append((base, text_time(m.get(base)), "", None, "", None, ""))
+
+    if "Paint/Stamp" in m:
+        row("Paint/Stamp")
+    if "Paint/PlainGridPass" in m:
+        row("Paint/PlainGridPass")
+    if "Paint/DisplaceGrid" in m:
+        base = "Paint/PlainGridPass"
+        r = m["Paint/DisplaceGrid"] / m[base] if m.get("Paint/DisplaceGrid") and m.get(base) else None
+        row("Paint/DisplaceGrid", base, r, "<= 3 x plain", r is not None and r <= 3.0)
+    if "Paint/PaintAt" in m:
+        v = m["Paint/PaintAt"]
+        row("Paint/PaintAt", aim="< 50 us", met=v is not None and v < 50e3)
+
+    programs = []
+    for name in sorted(n for n in m if n.startswith("Frame/") and not n.startswith("Frame/empty/")):
+        size = name.split("/")[-1]
+        base = "Frame/empty/" + size
+        v = m.get(name)
+        r = v / m[base] if v and m.get(base) else None
+        fps = 1e9 / v if v else None
+        row(name, base, r, ">= 60 fps", fps is not None and fps >= 60.0, f"{fps:.0f} fps" if fps else "")
+        if v:
+            programs.append(v)
+    for name in sorted(n for n in m if n.startswith("Frame/empty/")):
+        v = m.get(name)
+        rows.append((name, text_time(v), "", None, "", None, f"{1e9 / v:.0f} fps" if v else ""))
+
+    if "Shell/FrameOverhead" in m:
+        v = m["Shell/FrameOverhead"]
+        cheapest = min(programs) if programs else None
+        r = v / cheapest if v and cheapest else None
+        row("Shell/FrameOverhead", "cheapest program frame", r, "< 1 %", r is not None and r < 0.01,
+            f"{100 * r:.3f} %" if r is not None else "")
+
+    for name in sorted(n for n in m if n.startswith("Startup/")):
+        v = m.get(name)
+        row(name, aim="< 250 ms", met=v is not None and v < 250e6)
+
+    known = {r[0] for r in rows}
+    for name in sorted(set(m) - known):
+        row(name)
+
+    header = ("benchmark", "median", "baseline", "ratio", "aim", "met", "note")
+    table = [header] + [(n, t, b, f"{r:.3f}" if r is not None else "", a,
+                         "" if met is None else ("yes" if met else "NO"), note)
+                        for n, t, b, r, a, met, note in rows]
+    widths = [max(len(str(line[i])) for line in table) for i in range(len(header))]
+    for i, line in enumerate(table):
+        print("| " + " | ".join(str(c).ljust(widths[j]) for j, c in enumerate(line)) + " |")
+        if i == 0:
+            print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
