@@ -1,0 +1,1018 @@
+#include "tests/support/XSession.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+std::int64_t MonotonicMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void SleepMs(int milliseconds)
+{
+    if (milliseconds <= 0) {
+        return;
+    }
+    timespec pause{};
+    pause.tv_sec = milliseconds / 1000;
+    pause.tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000L;
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+}
+
+namespace {
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::string();
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string TempDirectory()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/xsession.XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) == nullptr) {
+        return std::string();
+    }
+    return std::string(buffer.data());
+}
+
+// Waits for the child to end, up to timeoutMs; true when it did (status set).
+bool WaitChild(pid_t pid, int timeoutMs, int* status)
+{
+    const std::int64_t deadline = MonotonicMs() + timeoutMs;
+    for (;;) {
+        const pid_t done = waitpid(pid, status, WNOHANG);
+        if (done == pid) {
+            return true;
+        }
+        if (done < 0 && errno != EINTR) {
+            return true;  // not our child any more; nothing left to wait for
+        }
+        if (MonotonicMs() >= deadline) {
+            return false;
+        }
+        SleepMs(5);
+    }
+}
+
+void KillAndReap(pid_t pid, bool group)
+{
+    if (pid <= 0) {
+        return;
+    }
+    if (group) {
+        kill(-pid, SIGKILL);
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// Windows come and go while a test walks the tree; their errors are expected.
+int QuietErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- XServer
+
+XServer::~XServer()
+{
+    Stop();
+}
+
+bool XServer::Start(int width, int height)
+{
+    Stop();
+    log_.clear();
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    int numberPipe[2];
+    if (pipe2(numberPipe, O_CLOEXEC) != 0) {
+        return false;
+    }
+    char logPath[] = "/tmp/xsession-xvfb.XXXXXX";
+    const int logFd = mkstemp(logPath);
+    if (logFd < 0) {
+        close(numberPipe[0]);
+        close(numberPipe[1]);
+        return false;
+    }
+
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    // The number is written to fd 3 in the server, set up below.
+    std::vector<std::string> args = {"Xvfb",       "-displayfd", "3",         "-screen", "0",       screen,
+                                     "-nolisten",  "tcp",        "-noreset",  "+extension", "GLX", "+extension",
+                                     "RANDR"};
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(numberPipe[0]);
+        close(numberPipe[1]);
+        close(logFd);
+        unlink(logPath);
+        return false;
+    }
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        dup2(numberPipe[1], 3);  // dup2 clears close-on-exec on the copy
+        dup2(logFd, 2);
+        const int devNull = open("/dev/null", O_RDWR);
+        if (devNull >= 0) {
+            dup2(devNull, 0);
+            dup2(devNull, 1);
+        }
+        execvp("Xvfb", argv.data());
+        _exit(127);
+    }
+    close(numberPipe[1]);
+    close(logFd);
+
+    // The server writes its display number and a newline once it listens.
+    std::string number;
+    const std::int64_t deadline = MonotonicMs() + 30000;
+    bool complete = false;
+    while (!complete) {
+        const std::int64_t left = deadline - MonotonicMs();
+        if (left <= 0) {
+            break;
+        }
+        pollfd wait{numberPipe[0], POLLIN, 0};
+        const int ready = poll(&wait, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            break;
+        }
+        char chunk[32];
+        const ssize_t got = read(numberPipe[0], chunk, sizeof chunk);
+        if (got <= 0) {
+            break;  // the server ended before it listened
+        }
+        for (ssize_t i = 0; i < got; ++i) {
+            if (chunk[i] == '\n') {
+                complete = true;
+                break;
+            }
+            number += chunk[i];
+        }
+    }
+    close(numberPipe[0]);
+
+    if (!complete || number.empty()) {
+        KillAndReap(pid, false);
+        log_ = ReadWholeFile(logPath);
+        unlink(logPath);
+        return false;
+    }
+    unlink(logPath);
+    pid_ = pid;
+    display_ = ":" + number;
+    return true;
+}
+
+void XServer::Stop()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        int status = 0;
+        if (!WaitChild(pid_, 3000, &status)) {
+            KillAndReap(pid_, false);
+        }
+    }
+    pid_ = -1;
+    display_.clear();
+}
+
+// ------------------------------------------------------------- ProgramRun
+
+ProgramRun::~ProgramRun()
+{
+    Kill();
+    if (!outputDir_.empty()) {
+        unlink(stdoutPath_.c_str());
+        unlink(stderrPath_.c_str());
+        rmdir(outputDir_.c_str());
+    }
+}
+
+bool ProgramRun::Start(const std::string& executable, const std::string& workingDirectory,
+                       const std::string& display, const std::vector<std::string>& extraEnv,
+                       const std::vector<std::string>& args)
+{
+    Kill();
+    exited_ = false;
+    exitCode_ = -1;
+    struct stat info {};
+    if (executable.empty() || stat(executable.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        access(executable.c_str(), X_OK) != 0) {
+        return false;
+    }
+    if (outputDir_.empty()) {
+        outputDir_ = TempDirectory();
+        if (outputDir_.empty()) {
+            return false;
+        }
+        stdoutPath_ = outputDir_ + "/stdout";
+        stderrPath_ = outputDir_ + "/stderr";
+    }
+
+    // The environment: the test's own, DISPLAY, then the extra entries, each
+    // replacing an entry of the same name.
+    std::vector<std::string> env;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        env.emplace_back(*entry);
+    }
+    auto put = [&env](const std::string& assignment) {
+        const std::string name = assignment.substr(0, assignment.find('=') + 1);
+        for (std::string& existing : env) {
+            if (existing.compare(0, name.size(), name) == 0) {
+                existing = assignment;
+                return;
+            }
+        }
+        env.push_back(assignment);
+    };
+    put("DISPLAY=" + display);
+    for (const std::string& assignment : extraEnv) {
+        if (assignment.find('=') != std::string::npos) {
+            put(assignment);
+        }
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : env) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+
+    std::vector<std::string> argStrings;
+    argStrings.push_back(executable);
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : argStrings) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+
+    const int outFd = open(stdoutPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int errFd = open(stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int execPipe[2] = {-1, -1};
+    if (outFd < 0 || errFd < 0 || pipe2(execPipe, O_CLOEXEC) != 0) {
+        if (outFd >= 0) close(outFd);
+        if (errFd >= 0) close(errFd);
+        return false;
+    }
+
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(outFd);
+        close(errFd);
+        close(execPipe[0]);
+        close(execPipe[1]);
+        return false;
+    }
+    if (pid == 0) {
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int devNull = open("/dev/null", O_RDONLY);
+        if (devNull >= 0) {
+            dup2(devNull, 0);
+        }
+        dup2(outFd, 1);
+        dup2(errFd, 2);
+        int failure = 0;
+        if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0) {
+            failure = errno;
+        } else {
+            execve(executable.c_str(), argv.data(), envp.data());
+            failure = errno;
+        }
+        // The parent learns from this write that the program never started.
+        ssize_t ignored = write(execPipe[1], &failure, sizeof failure);
+        (void)ignored;
+        _exit(127);
+    }
+    close(outFd);
+    close(errFd);
+    close(execPipe[1]);
+
+    // The pipe closes on a successful exec without anything written.
+    int failure = 0;
+    ssize_t got;
+    do {
+        got = read(execPipe[0], &failure, sizeof failure);
+    } while (got < 0 && errno == EINTR);
+    close(execPipe[0]);
+    if (got > 0) {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return false;
+    }
+    pid_ = pid;
+    return true;
+}
+
+bool ProgramRun::WaitForExit(int timeoutMs, int* exitCode)
+{
+    if (pid_ <= 0 && !exited_) {
+        return false;
+    }
+    if (!exited_) {
+        int status = 0;
+        if (!WaitChild(pid_, timeoutMs, &status)) {
+            Kill();
+            return false;
+        }
+        Ended(status);
+    }
+    if (exitCode != nullptr) {
+        *exitCode = exitCode_;
+    }
+    return true;
+}
+
+bool ProgramRun::Running()
+{
+    if (pid_ <= 0) {
+        return false;
+    }
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        Ended(status);
+        return false;
+    }
+    return true;
+}
+
+void ProgramRun::Ended(int status)
+{
+    exited_ = true;
+    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : (WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1);
+    kill(-pid_, SIGKILL);  // anything the program left behind in its group
+    pid_ = -1;
+}
+
+void ProgramRun::Kill()
+{
+    if (pid_ > 0) {
+        KillAndReap(pid_, true);
+        pid_ = -1;
+        exited_ = true;
+        exitCode_ = 128 + SIGKILL;
+    }
+}
+
+std::string ProgramRun::Stdout() const
+{
+    return stdoutPath_.empty() ? std::string() : ReadWholeFile(stdoutPath_);
+}
+
+std::string ProgramRun::Stderr() const
+{
+    return stderrPath_.empty() ? std::string() : ReadWholeFile(stderrPath_);
+}
+
+bool ProgramRun::WaitForStdoutLine(const std::string& text, int timeoutMs, bool prefix)
+{
+    const std::int64_t deadline = MonotonicMs() + timeoutMs;
+    for (;;) {
+        // Read before checking for the end, so the last lines of a program
+        // that just ended still count.
+        const bool ended = pid_ <= 0 || exited_;
+        for (const std::string& line : SplitLines(Stdout())) {
+            if (prefix ? line.compare(0, text.size(), text) == 0 : line == text) {
+                return true;
+            }
+        }
+        if (ended || MonotonicMs() >= deadline) {
+            return false;
+        }
+        int status = 0;
+        const pid_t done = waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) {
+            Ended(status);
+            continue;  // one last look at the output
+        }
+        SleepMs(10);
+    }
+}
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string::size_type start = 0;
+    while (start < text.size()) {
+        std::string::size_type end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// ------------------------------------------------------------ ScreenImage
+
+ScreenPixel ScreenImage::Pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return ScreenPixel{-1, -1, -1};
+    }
+    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
+    return ScreenPixel{rgb_[at], rgb_[at + 1], rgb_[at + 2]};
+}
+
+bool ScreenImage::SavePpm(const std::string& path) const
+{
+    if (Empty()) {
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    std::fprintf(file, "P6\n%d %d\n255\n", width_, height_);
+    const bool written = std::fwrite(rgb_.data(), 1, rgb_.size(), file) == rgb_.size();
+    return std::fclose(file) == 0 && written;
+}
+
+bool NearPixel(const ScreenPixel& a, const ScreenPixel& b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// ---------------------------------------------------------------- XClient
+
+XClient::~XClient()
+{
+    Close();
+}
+
+bool XClient::Open(const std::string& display)
+{
+    Close();
+    XSetErrorHandler(QuietErrors);
+    display_ = XOpenDisplay(display.c_str());
+    if (display_ == nullptr) {
+        return false;
+    }
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XTestQueryExtension(display_, &eventBase, &errorBase, &major, &minor)) {
+        Close();
+        return false;
+    }
+    netWmName_ = XInternAtom(display_, "_NET_WM_NAME", False);
+    utf8String_ = XInternAtom(display_, "UTF8_STRING", False);
+    wmProtocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
+    wmDeleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+    wmState_ = XInternAtom(display_, "WM_STATE", False);
+    wmChangeState_ = XInternAtom(display_, "WM_CHANGE_STATE", False);
+    return true;
+}
+
+void XClient::Close()
+{
+    if (display_ != nullptr) {
+        XCloseDisplay(display_);
+        display_ = nullptr;
+    }
+}
+
+::Window XClient::Root() const
+{
+    return display_ != nullptr ? DefaultRootWindow(display_) : 0;
+}
+
+std::vector<::Window> XClient::TopLevelWindows() const
+{
+    std::vector<::Window> windows;
+    if (display_ == nullptr) {
+        return windows;
+    }
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display_, Root(), &root, &parent, &children, &count) != 0 && children != nullptr) {
+        windows.assign(children, children + count);
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return windows;
+}
+
+std::string XClient::Title(::Window window) const
+{
+    if (display_ == nullptr || window == 0) {
+        return std::string();
+    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display_, window, netWmName_, 0, 4096, False, utf8String_, &type, &format, &items, &after,
+                           &data) == Success &&
+        type == utf8String_ && format == 8 && data != nullptr) {
+        title.assign(reinterpret_cast<const char*>(data), items);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    if (!title.empty()) {
+        return title;
+    }
+
+    XTextProperty property{};
+    if (XGetWMName(display_, window, &property) != 0 && property.value != nullptr) {
+        char** list = nullptr;
+        int count = 0;
+        if (Xutf8TextPropertyToTextList(display_, &property, &list, &count) >= Success && list != nullptr) {
+            if (count > 0 && list[0] != nullptr) {
+                title = list[0];
+            }
+            XFreeStringList(list);
+        } else if (property.format == 8) {
+            title.assign(reinterpret_cast<const char*>(property.value), property.nitems);
+        }
+        XFree(property.value);
+    }
+    return title;
+}
+
+bool XClient::Viewable(::Window window) const
+{
+    if (display_ == nullptr || window == 0) {
+        return false;
+    }
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, window, &attributes) == 0) {
+        return false;
+    }
+    return attributes.map_state == IsViewable;
+}
+
+namespace {
+
+bool IsDialog(Display* display, ::Window window)
+{
+    const Atom windowType = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+    const Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display, window, windowType, 0, 64, False, XA_ATOM, &type, &format, &items, &after,
+                           &data) == Success &&
+        type == XA_ATOM && format == 32 && data != nullptr) {
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);  // format 32 comes back as longs
+        for (unsigned long i = 0; i < items; ++i) {
+            if (atoms[i] == dialog) {
+                found = true;
+            }
+        }
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return found;
+}
+
+}  // namespace
+
+namespace {
+
+// Searches the root's children from the top, and each one's children, for a
+// viewable window with the title whose dialog-ness is as asked.
+::Window Search(const XClient& client, const std::string& title, bool dialog)
+{
+    Display* display = client.Raw();
+    std::vector<::Window> windows = client.TopLevelWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        std::vector<::Window> candidates{*it};
+        ::Window root = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, *it, &root, &parent, &children, &count) != 0 && children != nullptr) {
+            candidates.insert(candidates.end(), children, children + count);
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        for (::Window candidate : candidates) {
+            if (client.Viewable(candidate) && client.Title(candidate) == title &&
+                IsDialog(display, candidate) == dialog) {
+                return candidate;
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+::Window XClient::FindWindow(const std::string& title) const
+{
+    if (display_ == nullptr) {
+        return 0;
+    }
+    return Search(*this, title, false);
+}
+
+::Window XClient::WaitForWindow(const std::string& title, int timeoutMs) const
+{
+    const std::int64_t deadline = MonotonicMs() + timeoutMs;
+    for (;;) {
+        const ::Window window = FindWindow(title);
+        if (window != 0 || MonotonicMs() >= deadline) {
+            return window;
+        }
+        SleepMs(20);
+    }
+}
+
+::Window XClient::WaitForMessageBox(const std::string& caption, int timeoutMs) const
+{
+    if (display_ == nullptr) {
+        return 0;
+    }
+    const std::int64_t deadline = MonotonicMs() + timeoutMs;
+    for (;;) {
+        const ::Window window = Search(*this, caption, true);
+        if (window != 0 || MonotonicMs() >= deadline) {
+            return window;
+        }
+        SleepMs(20);
+    }
+}
+
+bool XClient::WaitForWindowGone(::Window window, int timeoutMs) const
+{
+    const std::int64_t deadline = MonotonicMs() + timeoutMs;
+    for (;;) {
+        if (!Viewable(window)) {
+            return true;
+        }
+        if (MonotonicMs() >= deadline) {
+            return false;
+        }
+        SleepMs(20);
+    }
+}
+
+bool XClient::Geometry(::Window window, WindowGeometry* geometry) const
+{
+    if (display_ == nullptr || window == 0 || geometry == nullptr) {
+        return false;
+    }
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, window, &attributes) == 0) {
+        return false;
+    }
+    int x = 0;
+    int y = 0;
+    ::Window child = 0;
+    if (!XTranslateCoordinates(display_, window, Root(), 0, 0, &x, &y, &child)) {
+        return false;
+    }
+    geometry->x = x;
+    geometry->y = y;
+    geometry->width = attributes.width;
+    geometry->height = attributes.height;
+    return true;
+}
+
+bool XClient::WaitForSize(::Window window, int width, int height, int timeoutMs) const
+{
+    const std::int64_t deadline = MonotonicMs() + timeoutMs;
+    for (;;) {
+        WindowGeometry geometry;
+        if (Geometry(window, &geometry) && geometry.width == width && geometry.height == height) {
+            return true;
+        }
+        if (MonotonicMs() >= deadline) {
+            return false;
+        }
+        SleepMs(20);
+    }
+}
+
+bool XClient::AnswerMessageBox(::Window box, KeySym key, int timeoutMs)
+{
+    WindowGeometry geometry;
+    if (!Geometry(box, &geometry)) {
+        return false;
+    }
+    const std::int64_t deadline = MonotonicMs() + timeoutMs;
+    // The box takes a key on its release, and only after it saw the press;
+    // a press sent before it listens is lost, so try again until it goes.
+    while (MonotonicMs() < deadline) {
+        MovePointer(geometry.x + geometry.width / 2, geometry.y + geometry.height / 2);
+        Focus(box);
+        KeyDown(key);
+        SleepMs(20);
+        KeyUp(key);
+        if (WaitForWindowGone(box, 700)) {
+            return true;
+        }
+    }
+    return !Viewable(box);
+}
+
+bool XClient::MovePointer(int rootX, int rootY)
+{
+    if (display_ == nullptr) {
+        return false;
+    }
+    const bool sent = XTestFakeMotionEvent(display_, DefaultScreen(display_), rootX, rootY, CurrentTime) != 0;
+    XSync(display_, False);
+    return sent;
+}
+
+bool XClient::MovePointerTo(::Window window, int x, int y)
+{
+    WindowGeometry geometry;
+    if (!Geometry(window, &geometry)) {
+        return false;
+    }
+    return MovePointer(geometry.x + x, geometry.y + y);
+}
+
+bool XClient::ButtonDown(MouseButton button)
+{
+    if (display_ == nullptr) {
+        return false;
+    }
+    const bool sent = XTestFakeButtonEvent(display_, static_cast<unsigned int>(button), True, CurrentTime) != 0;
+    XSync(display_, False);
+    return sent;
+}
+
+bool XClient::ButtonUp(MouseButton button)
+{
+    if (display_ == nullptr) {
+        return false;
+    }
+    const bool sent = XTestFakeButtonEvent(display_, static_cast<unsigned int>(button), False, CurrentTime) != 0;
+    XSync(display_, False);
+    return sent;
+}
+
+bool XClient::KeyDown(KeySym key)
+{
+    if (display_ == nullptr) {
+        return false;
+    }
+    const KeyCode code = XKeysymToKeycode(display_, key);
+    if (code == 0) {
+        return false;
+    }
+    const bool sent = XTestFakeKeyEvent(display_, code, True, CurrentTime) != 0;
+    XSync(display_, False);
+    return sent;
+}
+
+bool XClient::KeyUp(KeySym key)
+{
+    if (display_ == nullptr) {
+        return false;
+    }
+    const KeyCode code = XKeysymToKeycode(display_, key);
+    if (code == 0) {
+        return false;
+    }
+    const bool sent = XTestFakeKeyEvent(display_, code, False, CurrentTime) != 0;
+    XSync(display_, False);
+    return sent;
+}
+
+bool XClient::TapKey(KeySym key)
+{
+    if (!KeyDown(key)) {
+        return false;
+    }
+    SleepMs(20);
+    return KeyUp(key);
+}
+
+bool XClient::MoveInSteps(::Window window, int x1, int y1, int x2, int y2, int steps, int sleepMs)
+{
+    WindowGeometry geometry;
+    if (!Geometry(window, &geometry)) {
+        return false;
+    }
+    if (steps < 1) {
+        steps = 1;
+    }
+    for (int i = 1; i <= steps; ++i) {
+        const int x = x1 + (x2 - x1) * i / steps;
+        const int y = y1 + (y2 - y1) * i / steps;
+        if (!MovePointer(geometry.x + x, geometry.y + y)) {
+            return false;
+        }
+        SleepMs(sleepMs);
+    }
+    return true;
+}
+
+bool XClient::Drag(::Window window, MouseButton button, int x1, int y1, int x2, int y2, int steps)
+{
+    if (!MovePointerTo(window, x1, y1)) {
+        return false;
+    }
+    SleepMs(30);
+    if (!ButtonDown(button)) {
+        return false;
+    }
+    SleepMs(30);
+    const bool moved = MoveInSteps(window, x1, y1, x2, y2, steps);
+    SleepMs(30);
+    const bool released = ButtonUp(button);
+    SleepMs(30);
+    return moved && released;
+}
+
+bool XClient::Focus(::Window window)
+{
+    if (display_ == nullptr || !Viewable(window)) {
+        return false;
+    }
+    XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+    XSync(display_, False);
+    return true;
+}
+
+bool XClient::SendDeleteWindow(::Window window)
+{
+    if (display_ == nullptr || window == 0) {
+        return false;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = wmProtocols_;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(wmDeleteWindow_);
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display_, window, False, NoEventMask, &event) != 0;
+    XSync(display_, False);
+    return sent;
+}
+
+bool XClient::Iconify(::Window window)
+{
+    if (display_ == nullptr || window == 0) {
+        return false;
+    }
+    // The request a program makes of its window manager ...
+    XIconifyWindow(display_, window, DefaultScreen(display_));
+    // ... and what the window manager does about it: the window goes off
+    // the screen and is marked iconic.
+    XUnmapWindow(display_, window);
+    long state[2] = {IconicState, 0};
+    XChangeProperty(display_, window, wmState_, wmState_, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(state), 2);
+    XSync(display_, False);
+    return true;
+}
+
+bool XClient::Restore(::Window window)
+{
+    if (display_ == nullptr || window == 0) {
+        return false;
+    }
+    long state[2] = {NormalState, 0};
+    XChangeProperty(display_, window, wmState_, wmState_, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(state), 2);
+    XMapWindow(display_, window);
+    XSync(display_, False);
+    return true;
+}
+
+bool XClient::CaptureWindow(::Window window, ScreenImage* image) const
+{
+    WindowGeometry geometry;
+    if (!Geometry(window, &geometry)) {
+        return false;
+    }
+    return CaptureRoot(geometry.x, geometry.y, geometry.width, geometry.height, image);
+}
+
+bool XClient::CaptureRoot(int x, int y, int width, int height, ScreenImage* image) const
+{
+    if (display_ == nullptr || image == nullptr || width <= 0 || height <= 0) {
+        return false;
+    }
+    int screenWidth = 0;
+    int screenHeight = 0;
+    if (!ScreenSize(&screenWidth, &screenHeight) || x < 0 || y < 0 || x + width > screenWidth ||
+        y + height > screenHeight) {
+        return false;  // only what is on the screen can be read
+    }
+    XImage* pixels = XGetImage(display_, Root(), x, y, static_cast<unsigned int>(width),
+                               static_cast<unsigned int>(height), AllPlanes, ZPixmap);
+    if (pixels == nullptr) {
+        return false;
+    }
+    // Each channel from its mask, scaled to 8 bits.
+    auto channel = [](unsigned long value, unsigned long mask) -> std::uint8_t {
+        if (mask == 0) {
+            return 0;
+        }
+        int shift = 0;
+        while (((mask >> shift) & 1UL) == 0) {
+            ++shift;
+        }
+        const unsigned long top = mask >> shift;
+        const unsigned long part = (value & mask) >> shift;
+        return static_cast<std::uint8_t>(part * 255UL / top);
+    };
+    image->width_ = width;
+    image->height_ = height;
+    image->rgb_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0);
+    std::size_t at = 0;
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const unsigned long value = XGetPixel(pixels, column, row);
+            image->rgb_[at++] = channel(value, pixels->red_mask);
+            image->rgb_[at++] = channel(value, pixels->green_mask);
+            image->rgb_[at++] = channel(value, pixels->blue_mask);
+        }
+    }
+    XDestroyImage(pixels);
+    return true;
+}
+
+bool XClient::ScreenSize(int* width, int* height) const
+{
+    if (display_ == nullptr || width == nullptr || height == nullptr) {
+        return false;
+    }
+    ::Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int w = 0;
+    unsigned int h = 0;
+    unsigned int border = 0;
+    unsigned int depth = 0;
+    if (XGetGeometry(display_, Root(), &root, &x, &y, &w, &h, &border, &depth) == 0) {
+        return false;
+    }
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    return true;
+}

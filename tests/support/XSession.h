@@ -1,0 +1,229 @@
+// End-to-end test harness: a private Xvfb, a program run on it with its
+// output captured, and an X client that finds the program's windows, drives
+// them with real (XTest) input and reads their pixels back.
+//
+//   XServer server;                 server.Start(1280, 1024);
+//   ProgramRun run;                 run.Start(exe, dir, server.Display());
+//   XClient x;                      x.Open(server.Display());
+//   Window box = x.WaitForWindow("Run in fullscreen mode?" caption, 10000);
+//   x.AnswerMessageBox(box, XK_Escape);
+//   Window w = x.WaitForWindow(title, 10000);
+//   x.Drag(w, 1, 10, 10, 50, 40);   x.TapKey(XK_Escape);
+//   int code; run.WaitForExit(10000, &code);
+//
+// Nothing here throws; every operation reports failure as false, 0 or empty.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Milliseconds since an arbitrary fixed point, for timeouts.
+std::int64_t MonotonicMs();
+void SleepMs(int milliseconds);
+
+// A private X server (Xvfb) of one screen, WxHx24, with GLX and RANDR. It
+// picks a free display number itself (-displayfd). Stopped by Stop() or the
+// destructor; it also dies with the test process.
+class XServer {
+public:
+    XServer() = default;
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    bool Start(int width, int height);
+    void Stop();
+    bool Running() const { return pid_ > 0; }
+    const std::string& Display() const { return display_; }  // ":N"
+    const std::string& Log() const { return log_; }           // Xvfb's stderr when Start failed
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+    std::string log_;
+};
+
+// One run of a program: its own working directory, DISPLAY set, stdout and
+// stderr captured to files of its own. The destructor kills a run still going.
+class ProgramRun {
+public:
+    ProgramRun() = default;
+    ~ProgramRun();
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    // Starts the executable. extraEnv holds "NAME=value" entries added to
+    // (or replacing in) the test's environment. False, with nothing left
+    // running, when the executable does not exist or cannot be started.
+    bool Start(const std::string& executable, const std::string& workingDirectory, const std::string& display,
+               const std::vector<std::string>& extraEnv = {}, const std::vector<std::string>& args = {});
+
+    // Waits for the program to end and gives its exit code (128 + signal
+    // number when a signal ended it). On timeout it kills the program, reaps
+    // it and returns false, so a hung program never hangs the test.
+    bool WaitForExit(int timeoutMs, int* exitCode);
+
+    // True while the program has not ended (reaps it when it has).
+    bool Running();
+
+    // Kills the program (SIGKILL) and reaps it.
+    void Kill();
+
+    // Everything the program wrote so far.
+    std::string Stdout() const;
+    std::string Stderr() const;
+
+    // Waits until stdout holds a line equal to text (or, with prefix, a line
+    // starting with it). False on timeout or when the program ended first.
+    bool WaitForStdoutLine(const std::string& text, int timeoutMs, bool prefix = false);
+
+    pid_t Pid() const { return pid_; }
+
+private:
+    void Ended(int status);  // records how the reaped program ended
+
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int exitCode_ = -1;
+    std::string outputDir_;
+    std::string stdoutPath_;
+    std::string stderrPath_;
+};
+
+// Stdout split into lines, without the line ends.
+std::vector<std::string> SplitLines(const std::string& text);
+
+struct ScreenPixel {
+    int r;
+    int g;
+    int b;
+};
+
+// Captured pixels as r, g, b bytes, top row first.
+class ScreenImage {
+public:
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool Empty() const { return width_ == 0 || height_ == 0; }
+    // x from the left, y from the top; {-1, -1, -1} outside the image.
+    ScreenPixel Pixel(int x, int y) const;
+    const std::vector<std::uint8_t>& Bytes() const { return rgb_; }
+    // Writes a binary PPM (P6), for looking at a failing capture.
+    bool SavePpm(const std::string& path) const;
+
+private:
+    friend class XClient;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> rgb_;
+};
+
+// True when |a - b| <= tolerance in every channel.
+bool NearPixel(const ScreenPixel& a, const ScreenPixel& b, int tolerance);
+
+// Where a window is: its size and the absolute position of its top-left
+// corner on the root window (inside any border).
+struct WindowGeometry {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+enum class MouseButton { Left = 1, Middle = 2, Right = 3 };
+
+class XClient {
+public:
+    XClient() = default;
+    ~XClient();
+    XClient(const XClient&) = delete;
+    XClient& operator=(const XClient&) = delete;
+
+    // Connects to the display; checks the XTest extension is there.
+    bool Open(const std::string& display);
+    void Close();
+    ::Display* Raw() const { return display_; }
+    ::Window Root() const;
+
+    // --- windows ---
+    // The root's children, bottom to top, like `xwininfo -root -children`.
+    std::vector<::Window> TopLevelWindows() const;
+    // _NET_WM_NAME (UTF-8) when set, else WM_NAME; empty when neither.
+    std::string Title(::Window window) const;
+    // Mapped and viewable.
+    bool Viewable(::Window window) const;
+    // The topmost viewable top-level window with exactly this title, or 0.
+    // A window manager would add frames; without one (Xvfb) the program's
+    // windows are the root's children themselves, but the search also looks
+    // one level further down.
+    ::Window FindWindow(const std::string& title) const;
+    // Polls FindWindow until it succeeds; 0 on timeout.
+    ::Window WaitForWindow(const std::string& title, int timeoutMs) const;
+    // Waits until the window is gone or no longer viewable.
+    bool WaitForWindowGone(::Window window, int timeoutMs) const;
+    bool Geometry(::Window window, WindowGeometry* geometry) const;
+    // Waits until the window has exactly this size (a program may resize
+    // its window right after mapping it).
+    bool WaitForSize(::Window window, int width, int height, int timeoutMs) const;
+
+    // --- message boxes (SDL draws them as top-level windows titled with
+    // the caption, "Error" when the program gave none) ---
+    // Waits for a box with this caption whose body is a dialog, not a
+    // program window: it is the one not yet seen when several share a title.
+    ::Window WaitForMessageBox(const std::string& caption, int timeoutMs) const;
+    // Puts the pointer over the box, gives it the focus and taps the key
+    // (XK_Return: the default button, Yes or OK; XK_Escape: No), then waits
+    // for the box to go away. False when it stays.
+    bool AnswerMessageBox(::Window box, KeySym key, int timeoutMs = 5000);
+
+    // --- input, as XTest fake events, XSync'd after each ---
+    bool MovePointer(int rootX, int rootY);
+    // Client coordinates of the window turned into root coordinates.
+    bool MovePointerTo(::Window window, int x, int y);
+    bool ButtonDown(MouseButton button);
+    bool ButtonUp(MouseButton button);
+    bool KeyDown(KeySym key);
+    bool KeyUp(KeySym key);
+    bool TapKey(KeySym key);
+    // Moves from (x1, y1) to (x2, y2) in client coordinates of the window
+    // in `steps` equal moves with a short sleep after each, so the program
+    // sees several motion events.
+    bool MoveInSteps(::Window window, int x1, int y1, int x2, int y2, int steps = 8, int sleepMs = 15);
+    // A drag: move to the start, press, MoveInSteps to the end, release.
+    bool Drag(::Window window, MouseButton button, int x1, int y1, int x2, int y2, int steps = 8);
+    // Gives the keyboard focus to the window (there is no window manager
+    // to do it on a click).
+    bool Focus(::Window window);
+
+    // The close request a window manager sends: WM_PROTOCOLS with WM_DELETE_WINDOW.
+    bool SendDeleteWindow(::Window window);
+    // Iconifies the window the ICCCM way (WM_CHANGE_STATE to the root); with
+    // no window manager the program only sees the state it asked for, so
+    // this also unmaps it as a window manager would and sets WM_STATE.
+    bool Iconify(::Window window);
+    // Maps an iconified window again and sets WM_STATE back to normal.
+    bool Restore(::Window window);
+
+    // --- pixels ---
+    bool CaptureWindow(::Window window, ScreenImage* image) const;
+    bool CaptureRoot(int x, int y, int width, int height, ScreenImage* image) const;
+
+    // --- screen ---
+    // The root window's current size, asked of the server (follows RandR changes).
+    bool ScreenSize(int* width, int* height) const;
+
+private:
+    ::Display* display_ = nullptr;
+    ::Atom netWmName_ = 0;
+    ::Atom utf8String_ = 0;
+    ::Atom wmProtocols_ = 0;
+    ::Atom wmDeleteWindow_ = 0;
+    ::Atom wmState_ = 0;
+    ::Atom wmChangeState_ = 0;
+};
