@@ -113,11 +113,26 @@ void PaintAt(benchmark::State& state)
     glFinish();
 }
 
+// The extension query HeightMap makes on every Upload (twice with the float
+// texture): a large share of PaintAt on drivers with long extension lists.
+void ExtensionQuery(benchmark::State& state)
+{
+    GlTestWindow window;
+    if (!window.Open(64, 64)) {
+        state.SkipWithError("no GL window");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(GLeeEnabled("GL_ATI_texture_float"));
+    }
+}
+
 }  // namespace
 
 BENCHMARK(Stamp)->Name("Paint/Stamp");
 BENCHMARK(DisplaceGrid)->Name("Paint/DisplaceGrid");
 BENCHMARK(PlainGridPass)->Name("Paint/PlainGridPass");
 BENCHMARK(PaintAt)->Name("Paint/PaintAt")->UseRealTime();
+BENCHMARK(ExtensionQuery)->Name("Paint/ExtensionQuery");
 
 BENCHMARK_MAIN();
