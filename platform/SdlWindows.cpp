@@ -1,0 +1,352 @@
+// Window classes, window creation and destruction, painting and the default
+// window procedure.
+#include "platform/SdlPlatform.h"
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+struct PlatformIcon {};
+struct PlatformCursor {};
+
+namespace {
+
+struct WindowClass {
+    std::string name;
+    WNDPROC procedure;
+};
+
+std::vector<WindowClass> Classes;
+
+// Window records live until the process ends, so a handle kept by a caller
+// never dangles; a destroyed window just stops taking messages.
+std::vector<std::unique_ptr<PlatformWindow>> Windows;
+
+// The frame a framed window gets around its client area. X11 window managers
+// draw their own decorations, so these only keep AdjustWindowRectEx and
+// CreateWindowExA in agreement: the outer rectangle's corner is the position
+// passed in, and the client area sits inside it by these amounts.
+constexpr int FrameBorder = 4;
+constexpr int CaptionHeight = 24;
+
+bool IsFramed(DWORD style)
+{
+    return (style & WS_POPUP) == 0 && (style & (WS_CAPTION | WS_THICKFRAME)) != 0;
+}
+
+const WindowClass* FindClass(LPCSTR name)
+{
+    for (const WindowClass& windowClass : Classes) {
+        if (windowClass.name == name) {
+            return &windowClass;
+        }
+    }
+    return nullptr;
+}
+
+bool Live(HWND window)
+{
+    return window != nullptr && !window->destroyed;
+}
+
+void CleanUpAtExit()
+{
+    for (const std::unique_ptr<PlatformWindow>& window : Windows) {
+        if (window->sdl != nullptr) {
+            SDL_DestroyWindow(window->sdl);
+            window->sdl = nullptr;
+        }
+    }
+    SDL_Quit();
+}
+
+}  // namespace
+
+namespace sdlplatform {
+
+bool EnsureVideo()
+{
+    static bool started = false;
+    if (started) {
+        return true;
+    }
+    // A button released outside the client area must not be seen, so SDL
+    // may not capture the mouse during drags.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    started = true;
+    std::atexit(CleanUpAtExit);
+    return true;
+}
+
+LRESULT Send(PlatformWindow* window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!Live(window) || window->procedure == nullptr) {
+        return 0;
+    }
+    return window->procedure(window, message, wParam, lParam);
+}
+
+void ReportSize(PlatformWindow* window, int width, int height)
+{
+    if (width == window->reportedWidth && height == window->reportedHeight) {
+        return;
+    }
+    window->reportedWidth = width;
+    window->reportedHeight = height;
+    const WPARAM kind = (width == 0 && height == 0 && window->minimised) ? SIZE_MINIMIZED : SIZE_RESTORED;
+    Send(window, WM_SIZE, kind, MAKELPARAM(width, height));
+}
+
+bool CreateSdlWindow(PlatformWindow* window, bool opengl)
+{
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (opengl) {
+        flags |= SDL_WINDOW_OPENGL;
+    }
+    SDL_DisplayMode mode;
+    if (window->fullscreen && PendingFullscreenMode(&mode)) {
+        flags |= SDL_WINDOW_FULLSCREEN;
+    } else if (IsFramed(window->style)) {
+        if (window->style & WS_THICKFRAME) {
+            flags |= SDL_WINDOW_RESIZABLE;
+        }
+    } else {
+        flags |= SDL_WINDOW_BORDERLESS;
+    }
+    SDL_Window* sdl = SDL_CreateWindow(window->title.c_str(), window->clientX, window->clientY, window->clientWidth,
+                                       window->clientHeight, flags);
+    if (sdl == nullptr) {
+        return false;
+    }
+    if ((flags & SDL_WINDOW_FULLSCREEN) != 0) {
+        SDL_SetWindowDisplayMode(sdl, &mode);
+    }
+    SDL_SetWindowData(sdl, "platform", window);
+    window->sdl = sdl;
+    return true;
+}
+
+void ReleaseSdlWindowIfUnused(PlatformWindow* window)
+{
+    if (window->destroyed && window->contexts == 0 && window->sdl != nullptr) {
+        SDL_DestroyWindow(window->sdl);
+        window->sdl = nullptr;
+    }
+}
+
+}  // namespace sdlplatform
+
+using namespace sdlplatform;
+
+HICON LoadIconA(HINSTANCE instance, LPCSTR name)
+{
+    static PlatformIcon application;
+    static PlatformIcon logo;
+    if (instance != nullptr) {
+        return nullptr;  // the layer has no resources of its own modules
+    }
+    if (name == IDI_APPLICATION) {
+        return &application;
+    }
+    if (name == IDI_WINLOGO) {
+        return &logo;
+    }
+    return nullptr;
+}
+
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name)
+{
+    static PlatformCursor arrow;  // SDL's default cursor is the arrow
+    if (instance == nullptr && name == IDC_ARROW) {
+        return &arrow;
+    }
+    return nullptr;
+}
+
+ATOM RegisterClassExA(const WNDCLASSEXA* windowClass)
+{
+    if (windowClass == nullptr || windowClass->cbSize != sizeof(WNDCLASSEXA) || windowClass->lpfnWndProc == nullptr ||
+        windowClass->lpszClassName == nullptr || windowClass->lpszClassName[0] == '\0' ||
+        FindClass(windowClass->lpszClassName) != nullptr) {
+        return 0;
+    }
+    Classes.push_back(WindowClass{windowClass->lpszClassName, windowClass->lpfnWndProc});
+    return static_cast<ATOM>(0xC000 + Classes.size());
+}
+
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL /*menu*/, DWORD /*exStyle*/)
+{
+    if (rect == nullptr) {
+        return FALSE;
+    }
+    if (IsFramed(style)) {
+        rect->left -= FrameBorder;
+        rect->top -= FrameBorder + CaptionHeight;
+        rect->right += FrameBorder;
+        rect->bottom += FrameBorder;
+    }
+    return TRUE;
+}
+
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
+{
+    const WindowClass* windowClass = className != nullptr ? FindClass(className) : nullptr;
+    if (windowClass == nullptr || !EnsureVideo()) {
+        return nullptr;
+    }
+
+    auto record = std::make_unique<PlatformWindow>();
+    PlatformWindow* window = record.get();
+    window->procedure = windowClass->procedure;
+    window->title = windowName != nullptr ? windowName : "";
+    window->style = style;
+    window->exStyle = exStyle;
+    window->clientX = x;
+    window->clientY = y;
+    window->clientWidth = width;
+    window->clientHeight = height;
+    if (IsFramed(style)) {
+        window->clientX += FrameBorder;
+        window->clientY += FrameBorder + CaptionHeight;
+        window->clientWidth -= 2 * FrameBorder;
+        window->clientHeight -= 2 * FrameBorder + CaptionHeight;
+    }
+    if (window->clientWidth < 1) {
+        window->clientWidth = 1;
+    }
+    if (window->clientHeight < 1) {
+        window->clientHeight = 1;
+    }
+    SDL_DisplayMode mode;
+    window->fullscreen = (style & WS_POPUP) != 0 && PendingFullscreenMode(&mode);
+    Windows.push_back(std::move(record));
+
+    CREATESTRUCTA create;
+    create.lpCreateParams = param;
+    create.hInstance = instance;
+    create.hMenu = menu;
+    create.hwndParent = parent;
+    create.cy = height;
+    create.cx = width;
+    create.y = y;
+    create.x = x;
+    create.style = static_cast<LONG>(style);
+    create.lpszName = windowName;
+    create.lpszClass = className;
+    create.dwExStyle = exStyle;
+    if (Send(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+        DestroyWindow(window);
+        return nullptr;
+    }
+    // A window that never set a pixel format still needs a place on screen.
+    if (window->sdl == nullptr && !CreateSdlWindow(window, false)) {
+        DestroyWindow(window);
+        return nullptr;
+    }
+    if (style & WS_VISIBLE) {
+        ShowWindow(window, SW_SHOW);
+    }
+    return window;
+}
+
+BOOL ShowWindow(HWND window, int command)
+{
+    if (!Live(window) || window->sdl == nullptr) {
+        return FALSE;
+    }
+    const BOOL wasVisible = window->shown ? TRUE : FALSE;
+    if (command == SW_HIDE) {
+        SDL_HideWindow(window->sdl);
+        window->shown = false;
+        return wasVisible;
+    }
+    SDL_ShowWindow(window->sdl);
+    window->shown = true;
+    window->paintPending = true;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window->sdl, &width, &height);
+    ReportSize(window, width, height);
+    return wasVisible;
+}
+
+BOOL UpdateWindow(HWND window)
+{
+    if (!Live(window)) {
+        return FALSE;
+    }
+    if (window->paintPending) {
+        Send(window, WM_PAINT, 0, 0);
+    }
+    return TRUE;
+}
+
+BOOL DestroyWindow(HWND window)
+{
+    if (!Live(window)) {
+        return FALSE;
+    }
+    // Off the screen first (leaving fullscreen with it), then the notice;
+    // the SDL window itself stays while a GL context lives on it.
+    if (window->sdl != nullptr) {
+        SDL_HideWindow(window->sdl);
+    }
+    window->shown = false;
+    Send(window, WM_DESTROY, 0, 0);
+    window->destroyed = true;
+    DiscardMessages(window);
+    ReleaseSdlWindowIfUnused(window);
+    return TRUE;
+}
+
+HDC GetDC(HWND window)
+{
+    return Live(window) ? window : nullptr;
+}
+
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint)
+{
+    if (!Live(window) || paint == nullptr) {
+        return nullptr;
+    }
+    *paint = PAINTSTRUCT{};
+    paint->hdc = window;
+    paint->fErase = FALSE;  // no background brush: nothing is ever erased
+    paint->rcPaint.right = window->reportedWidth > 0 ? window->reportedWidth : 0;
+    paint->rcPaint.bottom = window->reportedHeight > 0 ? window->reportedHeight : 0;
+    window->paintPending = false;
+    return window;
+}
+
+BOOL EndPaint(HWND window, const PAINTSTRUCT* /*paint*/)
+{
+    return Live(window) ? TRUE : FALSE;
+}
+
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+    case WM_SYSKEYDOWN:
+        // Alt+F4 asks the window to close, as the system menu would.
+        if (wParam == VK_F4 && (lParam & (LPARAM{1} << 29)) != 0) {
+            Send(window, WM_CLOSE, 0, 0);
+        }
+        return 0;
+    case WM_PAINT:
+        if (Live(window)) {
+            window->paintPending = false;
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
