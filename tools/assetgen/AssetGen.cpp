@@ -1,0 +1,45 @@
+// Writes the parallax demo's two textures into the folder given on the
+// command line: "parallax_color_texture.tga" (run-length encoded, top row
+// first) and "parallax_normbump_texture.tga" (uncompressed, bottom row
+// first), so that loading them takes both of the reader's paths. The same
+// seed gives the same bytes on every run.
+#include "tools/assetgen/BrickWall.h"
+#include "tools/assetgen/TgaWriter.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int kSize = 512;
+constexpr std::uint32_t kSeed = 0x5EED2026u;
+
+bool Write(const std::string& folder, const char* name, const std::vector<std::uint8_t>& rgba, TgaLayout layout)
+{
+    const std::string path = folder + "/" + name;
+    const std::vector<std::uint8_t> file = EncodeTga(kSize, kSize, rgba, layout);
+    if (file.empty() || !WriteFile(path.c_str(), file)) {
+        std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: assetgen OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const WallImages wall = BuildBrickWall(kSize, kSeed);
+    if (wall.size != kSize) {
+        std::fprintf(stderr, "assetgen: the wall could not be built\n");
+        return 1;
+    }
+    const bool ok = Write(folder, "parallax_color_texture.tga", wall.color, TgaLayout{true, true}) &&
+                    Write(folder, "parallax_normbump_texture.tga", wall.normBump, TgaLayout{false, false});
+    return ok ? 0 : 1;
+}
