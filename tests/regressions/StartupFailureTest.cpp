@@ -1,0 +1,290 @@
+// Every way a program can fail to start ends it with exit code 1 and one
+// line "<Program>: start-up failed: ..." on stderr that names the cause: no
+// reachable display (all three programs), and for Brightfold a missing or
+// damaged data file and a shader source that does not compile. The programs
+// run for real on a private Xvfb; the start-up question is answered No.
+// gtest first: the X headers behind the harness define None and Bool.
+#include <gtest/gtest.h>
+
+#include "tests/support/XSession.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct ProgramInfo {
+    const char* name;
+    const char* title;
+};
+
+const ProgramInfo kPrograms[] = {
+    {"Brightfold", "VELKOR - Chapter 5 - Parallax Mapping"},
+    {"Stampfield", "VELKOR - Chapter 5 - Displacement Mapping"},
+    {"Mirrorcopy", "VELKOR - Chapter 5 - Render To Texture 1"},
+};
+
+const char* const kDataFiles[] = {
+    "parallax_color_texture.tga",
+    "parallax_normbump_texture.tga",
+    "parallax_vert_shad.txt",
+    "parallax_frag_shad.txt",
+};
+
+std::string ProgramDir()
+{
+    const char* dir = std::getenv("VELKOR_PROGRAM_DIR");
+    return dir != nullptr ? dir : ".";
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+// A well-formed uncompressed TGA of the given size and depth, bottom row first.
+std::string TgaFile(int width, int height, int bitsPerPixel)
+{
+    std::string bytes(18, '\0');
+    bytes[2] = 2;
+    bytes[12] = static_cast<char>(width & 0xFF);
+    bytes[13] = static_cast<char>(width >> 8);
+    bytes[14] = static_cast<char>(height & 0xFF);
+    bytes[15] = static_cast<char>(height >> 8);
+    bytes[16] = static_cast<char>(bitsPerPixel);
+    bytes.append(static_cast<std::size_t>(width) * height * (bitsPerPixel / 8), '\x7f');
+    return bytes;
+}
+
+// The lines of stderr that report a failed start-up.
+std::vector<std::string> FailureLines(const std::string& program, const std::string& stderrText)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : SplitLines(stderrText)) {
+        if (line.rfind(program + ": start-up failed: ", 0) == 0) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+// A private folder holding copies of Brightfold's four data files.
+class DataFolder {
+public:
+    bool Make()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/velkor-startup-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) {
+            return false;
+        }
+        path_ = pattern;
+        for (const char* file : kDataFiles) {
+            const std::string bytes = ReadFile(ProgramDir() + "/" + file);
+            if (bytes.empty() || !WriteFile(path_ + "/" + file, bytes)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    ~DataFolder()
+    {
+        if (path_.empty()) {
+            return;
+        }
+        for (const char* file : kDataFiles) {
+            std::remove((path_ + "/" + file).c_str());
+        }
+        rmdir(path_.c_str());
+    }
+    const std::string& Path() const { return path_; }
+    std::string File(const char* name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+class StartupFailure : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        server_ = new XServer();
+        if (!server_->Start(1280, 1024)) {
+            delete server_;
+            server_ = nullptr;
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete server_;
+        server_ = nullptr;
+    }
+
+    // Starts the program from the folder, answers the start-up question No
+    // and waits for it to end.
+    void RunToExit(const ProgramInfo& program, const std::string& folder)
+    {
+        ASSERT_NE(server_, nullptr) << "Xvfb did not start";
+        const std::string executable = ProgramDir() + "/" + program.name;
+        ASSERT_TRUE(run_.Start(executable, folder, server_->Display())) << executable;
+        XClient x;
+        ASSERT_TRUE(x.Open(server_->Display()));
+        const Window box = x.WaitForMessageBox(program.title, 15000);
+        ASSERT_NE(box, 0u) << "no start-up question; stderr: " << run_.Stderr();
+        ASSERT_TRUE(x.AnswerMessageBox(box, XK_Escape));
+        ASSERT_TRUE(run_.WaitForExit(20000, &exitCode_)) << program.name << " did not end";
+    }
+
+    static XServer* server_;
+    ProgramRun run_;
+    int exitCode_ = -1;
+};
+
+XServer* StartupFailure::server_ = nullptr;
+
+// ---- no display -------------------------------------------------------------
+
+class NoDisplay : public testing::TestWithParam<ProgramInfo> {};
+
+TEST_P(NoDisplay, EndsWithCodeOneAndOneLine)
+{
+    // A display that existed a moment ago and is gone now.
+    std::string gone;
+    {
+        XServer server;
+        ASSERT_TRUE(server.Start(320, 240));
+        gone = server.Display();
+    }
+    const ProgramInfo& program = GetParam();
+    ProgramRun run;
+    ASSERT_TRUE(run.Start(ProgramDir() + "/" + program.name, ProgramDir(), gone));
+    int code = -1;
+    ASSERT_TRUE(run.WaitForExit(20000, &code)) << program.name << " did not end without a display";
+    EXPECT_EQ(code, 1);
+    const std::vector<std::string> lines = SplitLines(run.Stderr());
+    ASSERT_EQ(lines.size(), 1u) << "stderr:\n" << run.Stderr();
+    EXPECT_EQ(FailureLines(program.name, run.Stderr()).size(), 1u) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, NoDisplay, testing::ValuesIn(kPrograms),
+                         [](const testing::TestParamInfo<ProgramInfo>& param) { return std::string(param.param.name); });
+
+// ---- Brightfold's data files ------------------------------------------------
+
+struct DataFault {
+    const char* name;   // test name
+    const char* file;   // the data file changed
+    bool remove;        // missing instead of rewritten
+    std::string (*contents)(const std::string& original);
+    bool logAllowed;    // a compiler log may come before the line
+};
+
+std::string Truncated(const std::string& original) { return original.substr(0, 18 + 4000); }
+std::string HeaderOnly(const std::string& original) { return original.substr(0, 18); }
+std::string Garbage(const std::string&) { return std::string(300, '\xA5'); }
+std::string ColourMapped(const std::string& original)
+{
+    std::string bytes = original;
+    bytes[1] = 1;
+    bytes[2] = 1;
+    return bytes;
+}
+std::string Small(const std::string&) { return TgaFile(64, 64, 32); }
+std::string TwentyFourBits(const std::string&) { return TgaFile(512, 512, 24); }
+std::string NotGlsl(const std::string&) { return "this is not a shader {\n"; }
+std::string Empty(const std::string&) { return std::string(); }
+std::string UndeclaredName(const std::string& original)
+{
+    // Valid up to the last closing brace, then a statement using a name
+    // that does not exist.
+    const std::size_t brace = original.rfind('}');
+    return original.substr(0, brace) + "  undeclaredValue = 1.0;\n}\n";
+}
+
+const DataFault kFaults[] = {
+    {"MissingColourTexture", "parallax_color_texture.tga", true, nullptr, false},
+    {"MissingNormBumpTexture", "parallax_normbump_texture.tga", true, nullptr, false},
+    {"MissingVertexShader", "parallax_vert_shad.txt", true, nullptr, false},
+    {"MissingFragmentShader", "parallax_frag_shad.txt", true, nullptr, false},
+    {"TruncatedColourTexture", "parallax_color_texture.tga", false, Truncated, false},
+    {"HeaderOnlyNormBumpTexture", "parallax_normbump_texture.tga", false, HeaderOnly, false},
+    {"GarbageColourTexture", "parallax_color_texture.tga", false, Garbage, false},
+    {"ColourMappedNormBumpTexture", "parallax_normbump_texture.tga", false, ColourMapped, false},
+    {"SmallColourTexture", "parallax_color_texture.tga", false, Small, false},
+    {"TwentyFourBitNormBumpTexture", "parallax_normbump_texture.tga", false, TwentyFourBits, false},
+    {"VertexShaderNotGlsl", "parallax_vert_shad.txt", false, NotGlsl, true},
+    {"FragmentShaderUndeclaredName", "parallax_frag_shad.txt", false, UndeclaredName, true},
+    {"EmptyVertexShader", "parallax_vert_shad.txt", false, Empty, false},
+};
+
+class BrightfoldDataFault : public StartupFailure, public testing::WithParamInterface<DataFault> {};
+
+TEST_P(BrightfoldDataFault, EndsWithCodeOneAndNamesTheFile)
+{
+    const DataFault& fault = GetParam();
+    DataFolder folder;
+    ASSERT_TRUE(folder.Make()) << "Brightfold's data files are not beside it in " << ProgramDir();
+    if (fault.remove) {
+        ASSERT_EQ(std::remove(folder.File(fault.file).c_str()), 0);
+    } else {
+        const std::string original = ReadFile(folder.File(fault.file));
+        ASSERT_TRUE(WriteFile(folder.File(fault.file), fault.contents(original)));
+    }
+
+    RunToExit(kPrograms[0], folder.Path());
+    EXPECT_EQ(exitCode_, 1);
+    const std::string stderrText = run_.Stderr();
+    const std::vector<std::string> failures = FailureLines("Brightfold", stderrText);
+    ASSERT_EQ(failures.size(), 1u) << "stderr:\n" << stderrText;
+    EXPECT_NE(failures[0].find(fault.file), std::string::npos) << failures[0];
+    const std::vector<std::string> lines = SplitLines(stderrText);
+    if (fault.logAllowed) {
+        EXPECT_EQ(lines.back(), failures[0]) << "the failure line comes last";
+    } else {
+        EXPECT_EQ(lines.size(), 1u) << "stderr:\n" << stderrText;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrightfoldDataFault, testing::ValuesIn(kFaults),
+                         [](const testing::TestParamInfo<DataFault>& param) { return std::string(param.param.name); });
+
+// The same folder with nothing changed starts: the faults above are what
+// makes the difference, not the copying.
+TEST_F(StartupFailure, IntactCopyOfTheDataStarts)
+{
+    DataFolder folder;
+    ASSERT_TRUE(folder.Make()) << "Brightfold's data files are not beside it in " << ProgramDir();
+    ASSERT_NE(server_, nullptr);
+    ASSERT_TRUE(run_.Start(ProgramDir() + "/Brightfold", folder.Path(), server_->Display()));
+    XClient x;
+    ASSERT_TRUE(x.Open(server_->Display()));
+    const Window box = x.WaitForMessageBox(kPrograms[0].title, 15000);
+    ASSERT_NE(box, 0u);
+    ASSERT_TRUE(x.AnswerMessageBox(box, XK_Escape));
+    const Window window = x.WaitForWindow(kPrograms[0].title, 15000);
+    ASSERT_NE(window, 0u);
+    SleepMs(500);
+    ASSERT_TRUE(run_.Running()) << "stderr:\n" << run_.Stderr();
+    ASSERT_TRUE(x.Focus(window));
+    ASSERT_TRUE(x.TapKey(XK_Escape));
+    ASSERT_TRUE(run_.WaitForExit(15000, &exitCode_));
+    EXPECT_EQ(exitCode_, 0);
+    EXPECT_TRUE(FailureLines("Brightfold", run_.Stderr()).empty()) << run_.Stderr();
+}
+
+}  // namespace
