@@ -1,0 +1,213 @@
+// The Mirrorcopy program itself on a private X server: answered No, it shows
+// the textured teapot in an 800 x 600 client area, turns the teapot and the
+// dodecahedron under real drags, and ends with exit code 0.
+// gtest before Xlib, whose macros clash with its names.
+#include <gtest/gtest.h>
+
+#include "tests/support/XSession.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+const char* const kTitle = "VELKOR - Chapter 5 - Render To Texture 1";
+const ScreenPixel kBackground{179, 77, 77};
+const ScreenPixel kWhite{255, 255, 255};
+
+std::string ProgramPath()
+{
+    const char* dir = std::getenv("VELKOR_PROGRAM_DIR");
+    return std::string(dir != nullptr ? dir : ".") + "/Mirrorcopy";
+}
+
+// An empty working directory: the program reads no files.
+std::string EmptyDirectory()
+{
+    char path[] = "/tmp/mirrorcopy-run-XXXXXX";
+    return mkdtemp(path) != nullptr ? std::string(path) : std::string();
+}
+
+bool Greenish(const ScreenPixel& c)
+{
+    return c.g > c.r + 30 && c.g > c.b + 30;
+}
+
+bool Pinkish(const ScreenPixel& c)
+{
+    return c.r > c.g + 40 && std::abs(c.g - c.b) < 20;
+}
+
+// Green pixels over the whole capture.
+int CountGreen(const ScreenImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            count += Greenish(image.Pixel(x, y)) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// Pixels above the read-out rows that are background in one capture and
+// not in the other: how far the teapot's outline moved.
+int OutlineChange(const ScreenImage& a, const ScreenImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.Height() - 30; ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            if (NearPixel(a.Pixel(x, y), kBackground, 2) != NearPixel(b.Pixel(x, y), kBackground, 2)) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+class MirrorcopyProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.Start(1280, 1024)) << server.Log();
+        const std::string dir = EmptyDirectory();
+        ASSERT_FALSE(dir.empty());
+        ASSERT_TRUE(run.Start(ProgramPath(), dir, server.Display())) << ProgramPath();
+        ASSERT_TRUE(client.Open(server.Display()));
+        const auto box = client.WaitForMessageBox(kTitle, 15000);
+        ASSERT_NE(box, 0u) << run.Stderr();
+        ASSERT_TRUE(client.AnswerMessageBox(box, XK_Escape));  // No: windowed
+        window = client.WaitForWindow(kTitle, 15000);
+        ASSERT_NE(window, 0u) << run.Stderr();
+        ASSERT_TRUE(client.WaitForSize(window, 800, 600, 10000));
+        SleepMs(500);  // some frames
+    }
+
+    void TearDown() override
+    {
+        run.Kill();
+    }
+
+    ScreenImage Capture()
+    {
+        ScreenImage image;
+        EXPECT_TRUE(client.CaptureWindow(window, &image));
+        return image;
+    }
+
+    // Ends the run and expects a clean exit.
+    void ExpectCleanExit()
+    {
+        int code = -1;
+        ASSERT_TRUE(run.WaitForExit(15000, &code)) << "still running";
+        EXPECT_EQ(code, 0) << run.Stderr();
+    }
+
+    XServer server;
+    ProgramRun run;
+    XClient client;
+    unsigned long window = 0;  // the program's X window
+};
+
+// A normal frame: the second clear colour around the teapot, the teapot in
+// the copy's pink and green, the white read-out in the lower-left corner.
+TEST_F(MirrorcopyProgram, ShowsTheTexturedTeapotAndEscapeEndsIt)
+{
+    WindowGeometry geometry;
+    ASSERT_TRUE(client.Geometry(window, &geometry));
+    EXPECT_EQ(geometry.width, 800);
+    EXPECT_EQ(geometry.height, 600);
+
+    const ScreenImage frame = Capture();
+    ASSERT_EQ(frame.Width(), 800);
+    ASSERT_EQ(frame.Height(), 600);
+    const int background[][2] = {{10, 10}, {790, 10}, {790, 590}, {400, 10}, {128, 472}, {40, 400}};
+    for (const auto& p : background) {
+        const ScreenPixel c = frame.Pixel(p[0], p[1]);
+        EXPECT_TRUE(NearPixel(c, kBackground, 2)) << p[0] << ", " << p[1] << ": " << c.r << " " << c.g << " " << c.b;
+    }
+    int pink = 0;
+    int green = 0;
+    for (int y = 220; y < 440; ++y) {
+        for (int x = 230; x < 570; ++x) {
+            const ScreenPixel c = frame.Pixel(x, y);
+            pink += Pinkish(c) ? 1 : 0;
+            green += Greenish(c) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(pink, 5000);
+    EXPECT_GT(green, 5000);
+    int white = 0;
+    for (int y = 575; y < 600; ++y) {
+        for (int x = 0; x < 150; ++x) {
+            white += NearPixel(frame.Pixel(x, y), kWhite, 0) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 100) << "no read-out";
+
+    ASSERT_TRUE(client.Focus(window));
+    ASSERT_TRUE(client.TapKey(XK_Escape));
+    ExpectCleanExit();
+    EXPECT_TRUE(client.WaitForWindowGone(window, 5000));
+    EXPECT_EQ(run.Stderr().find("freeglut"), std::string::npos) << run.Stderr();
+}
+
+TEST_F(MirrorcopyProgram, ClosingTheWindowEndsIt)
+{
+    ASSERT_TRUE(client.SendDeleteWindow(window));
+    ExpectCleanExit();
+}
+
+// A left drag of 270 pixels turns the teapot a quarter: its outline moves.
+// The dodecahedron's bob alone changes only the colours, not the outline.
+TEST_F(MirrorcopyProgram, LeftDragTurnsTheTeapot)
+{
+    const ScreenImage before = Capture();
+    SleepMs(500);
+    const ScreenImage still = Capture();
+    EXPECT_LT(OutlineChange(before, still), 200);
+
+    ASSERT_TRUE(client.Drag(window, MouseButton::Left, 100, 300, 370, 300));
+    SleepMs(500);
+    EXPECT_GT(OutlineChange(before, Capture()), 5000);
+}
+
+// A right drag of 90 pixels downward tips the dodecahedron by 30 degrees:
+// its darker faces turn to the front, so much less of the teapot is bright
+// green, while the teapot's outline stays where it was.
+TEST_F(MirrorcopyProgram, RightDragTurnsTheDodecahedron)
+{
+    const ScreenImage before = Capture();
+    const int greenBefore = CountGreen(before);
+    ASSERT_GT(greenBefore, 20000);
+
+    ASSERT_TRUE(client.Drag(window, MouseButton::Right, 700, 100, 700, 190));
+    SleepMs(500);
+    const ScreenImage after = Capture();
+    EXPECT_LT(CountGreen(after), greenBefore * 7 / 10);
+    EXPECT_LT(OutlineChange(before, after), 200);
+}
+
+// With no display there is no window: the shell's start-up failure line and
+// exit code 1, never GLUT's own exit.
+TEST(MirrorcopyWithoutDisplay, FailsThroughTheShell)
+{
+    const std::string dir = EmptyDirectory();
+    ASSERT_FALSE(dir.empty());
+    ProgramRun run;
+    ASSERT_TRUE(run.Start(ProgramPath(), dir, ""));
+    int code = -1;
+    ASSERT_TRUE(run.WaitForExit(15000, &code));
+    EXPECT_EQ(code, 1);
+    bool reported = false;
+    for (const std::string& line : SplitLines(run.Stderr())) {
+        reported = reported || line.rfind("Mirrorcopy: start-up failed:", 0) == 0;
+    }
+    EXPECT_TRUE(reported) << run.Stderr();
+    EXPECT_EQ(run.Stderr().find("freeglut"), std::string::npos) << run.Stderr();
+}
+
+}  // namespace
