@@ -1,0 +1,69 @@
+// Starting GLUT for its drawing and font functions: it opens no window of its
+// own, leaves the program's context current, and happens once.
+#include <gtest/gtest.h>
+
+#include "demos/texturecopy/GlutStartup.h"
+#include "tests/support/GlTestWindow.h"
+
+#include <GL/freeglut.h>
+#include <X11/Xlib.h>
+#include <epoxy/glx.h>
+
+namespace {
+
+// Top-level windows on the test's display.
+int TopLevelCount()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return -1;
+    }
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+    if (children != nullptr) {
+        XFree(children);
+    }
+    XCloseDisplay(display);
+    return static_cast<int>(count);
+}
+
+}  // namespace
+
+TEST(GlutStartup, OpensNoWindowAndKeepsTheContext)
+{
+    EXPECT_FALSE(StartGlut()) << "started without a context";
+
+    GlTestWindow window;
+    ASSERT_TRUE(window.Open(320, 240));
+    const GLXContext context = glXGetCurrentContext();
+    ASSERT_NE(context, nullptr);
+    const int windows = TopLevelCount();
+    ASSERT_GT(windows, 0);
+
+    ASSERT_TRUE(StartGlut());
+    EXPECT_EQ(glXGetCurrentContext(), context);
+    EXPECT_EQ(TopLevelCount(), windows);
+    EXPECT_EQ(glutGet(GLUT_INIT_STATE), 1);
+    EXPECT_EQ(glutGetWindow(), 0);
+
+    // Once only: a second call changes nothing and succeeds.
+    ASSERT_TRUE(StartGlut());
+    EXPECT_EQ(glXGetCurrentContext(), context);
+    EXPECT_EQ(TopLevelCount(), windows);
+
+    // The three functions the scene uses draw into our context.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-2.0, 2.0, -2.0, 2.0, -2.0, 2.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glutSolidDodecahedron();
+    EXPECT_FALSE(Near(window.BackPixel(160, 120), Rgb{0, 0, 0}, 10));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
