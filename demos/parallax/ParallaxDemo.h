@@ -31,10 +31,12 @@ public:
     // Right-button drag: moves the light 0.1 units per pixel in x and z.
     void MoveLight(int dx, int dy);
 
-    float cameraAzimuth;  // radians about +Z, from +X towards +Y
-    float cameraPolar;    // radians from +Z
-    float lightX;
-    float lightZ;
+    // Init sets these to their start values; the same values here keep a drag
+    // that arrives before Init from reading indeterminate floats.
+    float cameraAzimuth = -1.5707964f;  // radians about +Z, from +X towards +Y
+    float cameraPolar = 1.5707964f;     // radians from +Z
+    float lightX = 50.0f;
+    float lightZ = 0.0f;
 
     // Owned resources. Null or 0 until Init makes them, again after Shutdown.
     Mesh* mesh = nullptr;

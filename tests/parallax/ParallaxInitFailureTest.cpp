@@ -1,0 +1,210 @@
+// Every way the scene's start-up can be refused: a missing or unreadable
+// file, an image of the wrong size or depth, a shader whose compiler log is
+// not empty (a warning counts), a program that does not link or has no
+// active rm_Tangent. Each gives one reason naming what failed, and whatever
+// Init had already made is released with the scene.
+#include "tests/parallax/ParallaxSceneFixture.h"
+
+#include "shell/StartupFailure.h"
+
+#include <string>
+
+namespace {
+
+const char* const VertexWithWarning = R"(#version 120
+#extension GL_VELKOR_no_such_extension : warn
+attribute vec3 rm_Tangent;
+varying vec3 tangent;
+void main()
+{
+    tangent = rm_Tangent;
+    gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;
+}
+)";
+
+const char* const FragmentWithWarning = R"(#version 120
+#extension GL_VELKOR_no_such_extension : warn
+varying vec3 tangent;
+void main()
+{
+    gl_FragColor = vec4(tangent, 1.0);
+}
+)";
+
+const char* const FragmentWithError = R"(#version 120
+void main()
+{
+    gl_FragColor = undeclared;
+}
+)";
+
+const char* const VertexWithoutTangent = R"(#version 120
+attribute vec3 rm_Tangent;
+varying vec3 tangent;
+void main()
+{
+    tangent = vec3(1.0, 0.0, 0.0);
+    gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;
+}
+)";
+
+// Compiles cleanly, but a vertex shader needs a main to link.
+const char* const VertexWithoutMain = R"(#version 120
+attribute vec3 rm_Tangent;
+vec3 Unused()
+{
+    return rm_Tangent;
+}
+)";
+
+const char* const PlainFragment = R"(#version 120
+varying vec3 tangent;
+void main()
+{
+    gl_FragColor = vec4(tangent, 1.0);
+}
+)";
+
+struct FailureCase {
+    const char* name;
+    const char* file;         // the file replaced, or removed when contents is null
+    const char* contents;
+    std::string (*image)();   // or an image written in its place
+    const char* otherShader;  // a matching partner for a replaced shader, or null
+    const char* reasonHas[2];
+};
+
+std::string SmallImage()
+{
+    return TgaBytes(256, 256, 32, [](float, float) { return Rgba{10, 20, 30, 255}; });
+}
+
+std::string Image24Bit()
+{
+    return TgaBytes(512, 512, 24, [](float, float) { return Rgba{10, 20, 30, 255}; });
+}
+
+std::string TallImage()
+{
+    return TgaBytes(512, 1024, 32, [](float, float) { return Rgba{10, 20, 30, 255}; });
+}
+
+std::string NotAnImage()
+{
+    return "this is not a TGA file at all";
+}
+
+class ParallaxInitFailureTest : public ParallaxSceneTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ParallaxInitFailureTest, InitFailsAndNamesTheCause)
+{
+    const FailureCase c = GetParam();
+    WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
+    if (c.image != nullptr) {
+        folder.Write(c.file, c.image());
+    } else if (c.contents != nullptr) {
+        folder.Write(c.file, c.contents);
+    } else {
+        folder.Remove(c.file);
+    }
+    if (c.otherShader != nullptr) {
+        const bool vertexReplaced = std::string(c.file) == ParallaxVertexShaderFile;
+        folder.Write(vertexReplaced ? ParallaxFragmentShaderFile : ParallaxVertexShaderFile, c.otherShader);
+    }
+
+    testing::internal::CaptureStderr();
+    const bool started = Start();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(started);
+
+    const char* reason = StartupFailureReason();
+    ASSERT_NE(reason, nullptr);
+    for (const char* part : c.reasonHas) {
+        if (part != nullptr) {
+            EXPECT_NE(std::string(reason).find(part), std::string::npos) << "reason: " << reason;
+        }
+    }
+
+    // What Init made before it gave up goes with the scene.
+    const GLuint colour = demo->colorTexture;
+    const GLuint normBump = demo->normBumpTexture;
+    delete demo;
+    demo = nullptr;
+    if (colour != 0) {
+        EXPECT_FALSE(glIsTexture(colour));
+    }
+    if (normBump != 0) {
+        EXPECT_FALSE(glIsTexture(normBump));
+    }
+    if (std::string(reason).find("compile") != std::string::npos) {
+        EXPECT_NE(printed.find(c.file), std::string::npos) << "the compiler log is printed under the file's name";
+        EXPECT_GT(printed.size(), std::string(c.file).size() + 4) << printed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, ParallaxInitFailureTest,
+    ::testing::Values(
+        FailureCase{"MissingColourImage", ParallaxColorTextureFile, nullptr, nullptr, nullptr,
+                    {"cannot load", ParallaxColorTextureFile}},
+        FailureCase{"MissingNormBumpImage", ParallaxNormBumpTextureFile, nullptr, nullptr, nullptr,
+                    {"cannot load", ParallaxNormBumpTextureFile}},
+        FailureCase{"MissingVertexShader", ParallaxVertexShaderFile, nullptr, nullptr, nullptr,
+                    {"cannot read", ParallaxVertexShaderFile}},
+        FailureCase{"MissingFragmentShader", ParallaxFragmentShaderFile, nullptr, nullptr, nullptr,
+                    {"cannot read", ParallaxFragmentShaderFile}},
+        FailureCase{"EmptyVertexShader", ParallaxVertexShaderFile, "", nullptr, nullptr,
+                    {"cannot read", ParallaxVertexShaderFile}},
+        FailureCase{"GarbageColourImage", ParallaxColorTextureFile, nullptr, NotAnImage, nullptr,
+                    {"cannot load", ParallaxColorTextureFile}},
+        FailureCase{"SmallColourImage", ParallaxColorTextureFile, nullptr, SmallImage, nullptr,
+                    {ParallaxColorTextureFile, "256 x 256"}},
+        FailureCase{"TallNormBumpImage", ParallaxNormBumpTextureFile, nullptr, TallImage, nullptr,
+                    {ParallaxNormBumpTextureFile, "512 x 1024"}},
+        FailureCase{"NormBumpImageOf24Bits", ParallaxNormBumpTextureFile, nullptr, Image24Bit, nullptr,
+                    {ParallaxNormBumpTextureFile, "24 bits"}},
+        FailureCase{"VertexShaderWarning", ParallaxVertexShaderFile, VertexWithWarning, nullptr, PlainFragment,
+                    {ParallaxVertexShaderFile, "did not compile cleanly"}},
+        FailureCase{"FragmentShaderWarning", ParallaxFragmentShaderFile, FragmentWithWarning, nullptr,
+                    VertexWithoutTangent, {ParallaxFragmentShaderFile, "did not compile cleanly"}},
+        FailureCase{"FragmentShaderError", ParallaxFragmentShaderFile, FragmentWithError, nullptr, nullptr,
+                    {ParallaxFragmentShaderFile, "did not compile cleanly"}},
+        FailureCase{"TangentNotActive", ParallaxVertexShaderFile, VertexWithoutTangent, nullptr, PlainFragment,
+                    {"rm_Tangent", nullptr}},
+        FailureCase{"ProgramDoesNotLink", ParallaxVertexShaderFile, VertexWithoutMain, nullptr, PlainFragment,
+                    {"did not link", nullptr}}),
+    CaseName());
+
+// The warning fixtures must really be warnings: they compile, with a log.
+TEST_F(ParallaxSceneTest, WarningFixturesCompileWithALog)
+{
+    for (const auto& [type, source] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER_ARB, VertexWithWarning},
+                                       std::pair<GLenum, const char*>{GL_FRAGMENT_SHADER_ARB, FragmentWithWarning}}) {
+        const GLhandleARB shader = glCreateShaderObjectARB(type);
+        const GLcharARB* text = source;
+        glShaderSourceARB(shader, 1, &text, nullptr);
+        glCompileShaderARB(shader);
+        GLint compiled = 0;
+        GLint logLength = 0;
+        glGetObjectParameterivARB(shader, GL_OBJECT_COMPILE_STATUS_ARB, &compiled);
+        glGetObjectParameterivARB(shader, GL_OBJECT_INFO_LOG_LENGTH_ARB, &logLength);
+        EXPECT_EQ(compiled, GL_TRUE);
+        EXPECT_GT(logLength, 1);
+        glDeleteObjectARB(shader);
+    }
+}
+
+// The committed shaders compile on this GL with an empty log, and the scene
+// starts from them; nothing of the start-up is left as a GL error.
+TEST_F(ParallaxSceneTest, CommittedShadersStartCleanly)
+{
+    WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
+    testing::internal::CaptureStderr();
+    const bool started = Start();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(started) << (StartupFailureReason() != nullptr ? StartupFailureReason() : "") << "\n" << printed;
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(StartupFailureReason(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// The parallax scene with its own shaders in a real context: where the
+// surface shows, which way its texture runs, what the camera and light drags
+// do, and that depth reads the right way.
+#include "tests/parallax/ParallaxSceneFixture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int Brightness(const Rgb& c)
+{
+    return c.r + c.g + c.b;
+}
+
+}  // namespace
+
+// Seen face-on from 1.8 units with a 45-degree field of view, the unit
+// square spans 0.2778 / tan(22.5 deg) of the half-height: 128.8 pixels each
+// way from the centre of a 512 x 384 window, on black.
+TEST_F(ParallaxSceneTest, FaceOnSurfaceFillsTheMiddleOfABlackWindow)
+{
+    WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
+    ASSERT_TRUE(Start());
+    const std::vector<std::uint8_t> frame = Frame();
+
+    const Bounds b = LitBounds(frame);
+    EXPECT_NEAR(b.left, 128, 1);
+    EXPECT_NEAR(b.right, 384, 1);
+    EXPECT_NEAR(b.bottom, 64, 1);
+    EXPECT_NEAR(b.top, 320, 1);
+    EXPECT_EQ(b.count, static_cast<long>(b.right - b.left + 1) * (b.top - b.bottom + 1)) << "holes in the surface";
+    const Rgb corner = At(frame, 5, 5);
+    EXPECT_TRUE(Near(corner, Rgb{0, 0, 0}, 0));
+}
+
+// Texture s runs to the right on the screen and t upward: each quadrant of
+// the colour image lands in the same quadrant of the window.
+TEST_F(ParallaxSceneTest, ColourImageRunsRightAndUp)
+{
+    WriteSceneFiles(folder,
+                    [](float s, float t) {
+                        if (t < 0.5f) {
+                            return s < 0.5f ? Solid(255, 0, 0) : Solid(0, 255, 0);
+                        }
+                        return s < 0.5f ? Solid(0, 0, 255) : Solid(255, 255, 255);
+                    },
+                    FlatTop);
+    ASSERT_TRUE(Start());
+    const std::vector<std::uint8_t> frame = Frame();
+
+    const Rgb lowerLeft = At(frame, 256 - 60, 192 - 60);
+    const Rgb lowerRight = At(frame, 256 + 60, 192 - 60);
+    const Rgb upperLeft = At(frame, 256 - 60, 192 + 60);
+    const Rgb upperRight = At(frame, 256 + 60, 192 + 60);
+    EXPECT_GT(lowerLeft.r, 40);
+    EXPECT_EQ(lowerLeft.g + lowerLeft.b, 0);
+    EXPECT_GT(lowerRight.g, 40);
+    EXPECT_EQ(lowerRight.r + lowerRight.b, 0);
+    EXPECT_GT(upperLeft.b, 40);
+    EXPECT_EQ(upperLeft.r + upperLeft.g, 0);
+    EXPECT_GT(std::min({upperRight.r, upperRight.g, upperRight.b}), 40);
+}
+
+struct CameraDrag {
+    int dx;
+    int dy;
+};
+
+class ParallaxEdgeOnTest : public ParallaxSceneTest, public ::testing::WithParamInterface<CameraDrag> {};
+
+// 270 pixels of drag in any direction turn the eye into the plane of the
+// surface; past that it looks at the back, which is culled.
+TEST_P(ParallaxEdgeOnTest, SurfaceTurnsEdgeOnAndThenVanishes)
+{
+    const CameraDrag drag = GetParam();
+    WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
+    ASSERT_TRUE(Start());
+    EXPECT_GT(LitBounds(Frame()).count, 60000);
+
+    demo->RotateCamera(drag.dx * 240 / 270, drag.dy * 240 / 270);
+    const long steep = LitBounds(Frame()).count;
+    EXPECT_GT(steep, 1000) << "still in view 30 degrees before edge-on";
+
+    demo->RotateCamera(drag.dx * 30 / 270, drag.dy * 30 / 270);
+    const Bounds edgeOn = LitBounds(Frame());
+    EXPECT_LE(edgeOn.count, 3 * Width) << "edge-on the surface is at most a line";
+
+    for (int more = 0; more < 3; ++more) {
+        demo->RotateCamera(drag.dx * 30 / 270, drag.dy * 30 / 270);
+        EXPECT_EQ(LitBounds(Frame()).count, 0) << "the back side shows after " << 300 + 30 * more << " pixels";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FourDirections, ParallaxEdgeOnTest,
+                         ::testing::Values(CameraDrag{270, 0}, CameraDrag{-270, 0}, CameraDrag{0, 270},
+                                           CameraDrag{0, -270}));
+
+struct LightCase {
+    const char* name;
+    Rgba normBump;      // a flat surface whose normal leans one way
+    int dx, dy;         // light drag
+    bool brighter;      // whether the drag lights the centre more
+};
+
+class ParallaxLightTest : public ParallaxSceneTest, public ::testing::WithParamInterface<LightCase> {};
+
+// The light starts at x = 50 (to the right); a surface leaning right is lit
+// and darkens as the light is dragged left, a surface leaning up (t, +z)
+// brightens as the light is dragged down (toward +z).
+TEST_P(ParallaxLightTest, LightDragChangesTheShading)
+{
+    const LightCase c = GetParam();
+    WriteSceneFiles(folder, [](float, float) { return Solid(200, 200, 200); },
+                    [c](float, float) { return c.normBump; });
+    ASSERT_TRUE(Start());
+    const int before = Brightness(At(Frame(), 256, 192));
+    demo->MoveLight(c.dx, c.dy);
+    const int after = Brightness(At(Frame(), 256, 192));
+    if (c.brighter) {
+        EXPECT_GT(after, before + 60);
+    } else {
+        EXPECT_LT(after, before - 60);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, ParallaxLightTest,
+    ::testing::Values(LightCase{"RightLeaningLitFromTheRight", Rgba{217, 128, 217, 255}, -1000, 0, false},
+                      LightCase{"LeftLeaningLitFromTheLeft", Rgba{38, 128, 217, 255}, -1000, 0, true},
+                      LightCase{"UpLeaningLitFromAbove", Rgba{128, 217, 217, 255}, -500, 500, true}),
+    CaseName());
+
+struct DepthCase {
+    const char* name;
+    CameraDrag drag;
+    bool alongS;  // boundary between the image's halves at s = 0.5, else t = 0.5
+};
+
+class ParallaxDepthTest : public ParallaxSceneTest, public ::testing::WithParamInterface<DepthCase> {};
+
+// A surface lying deep (height 0 everywhere) seen from the side shows its
+// image moved toward the eye, compared with the same image at full height:
+// the eye ray meets the deep surface further along, beyond the point where
+// it crosses the plane.
+TEST_P(ParallaxDepthTest, DeepSurfaceShowsShiftedTowardTheEye)
+{
+    const DepthCase c = GetParam();
+    auto halves = [c](float s, float t) {
+        const float u = c.alongS ? s : t;
+        return u < 0.5f ? Solid(255, 0, 0) : Solid(0, 255, 0);
+    };
+    auto boundary = [this, c](const std::vector<std::uint8_t>& frame) {
+        // First green pixel along the centre row (s) or column (t), near the
+        // middle: toward the surface's edges the image repeats.
+        const int middle = (c.alongS ? Width : Height) / 2;
+        for (int i = middle - 40; i < middle + 40; ++i) {
+            const Rgb p = c.alongS ? At(frame, i, Height / 2) : At(frame, Width / 2, i);
+            if (p.g > p.r && p.g > 20) {
+                return i;
+            }
+        }
+        return -1;
+    };
+
+    WriteSceneFiles(folder, halves, FlatTop);
+    ASSERT_TRUE(Start());
+    demo->RotateCamera(c.drag.dx, c.drag.dy);
+    const int onTop = boundary(Frame());
+    demo->Shutdown();
+    delete demo;
+    demo = nullptr;
+
+    WriteSceneFiles(folder, halves, [](float, float) { return Rgba{128, 128, 255, 0}; });
+    ASSERT_TRUE(Start());
+    demo->RotateCamera(c.drag.dx, c.drag.dy);
+    const int deep = boundary(Frame());
+
+    ASSERT_GT(onTop, 0);
+    ASSERT_GT(deep, 0);
+    EXPECT_NEAR(onTop, (c.alongS ? Width : Height) / 2, 2) << "at full height the boundary sits at the origin";
+    EXPECT_LT(deep, onTop - 4) << "the deep image moves toward the eye (left or down on the screen)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, ParallaxDepthTest,
+                         ::testing::Values(DepthCase{"EyeTowardMinusX", CameraDrag{-135, 0}, true},
+                                           DepthCase{"EyeTowardMinusZ", CameraDrag{0, 135}, false}),
+                         CaseName());
+
+// A height of 0 is stored as 1; the viewport is one pixel high and the
+// projection's aspect is the width.
+TEST_F(ParallaxSceneTest, ResizeToZeroHeightKeepsOnePixel)
+{
+    ParallaxDemo scene;
+    scene.Resize(300, 0);
+    EXPECT_EQ(scene.width, 300);
+    EXPECT_EQ(scene.height, 1);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 300);
+    EXPECT_EQ(viewport[3], 1);
+    GLdouble projection[16] = {};
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    EXPECT_NEAR(projection[5] / projection[0], 300.0, 1e-3);  // the GL keeps single precision
+    EXPECT_NEAR(projection[5], 1.0 / std::tan(22.5 * Pi / 180.0), 1e-6);
+}
+
+// Shutdown releases the textures, the mesh and the tangents, and a second
+// one finds nothing to release.
+TEST_F(ParallaxSceneTest, ShutdownReleasesEverything)
+{
+    WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
+    ASSERT_TRUE(Start());
+    const GLuint colour = demo->colorTexture;
+    const GLuint normBump = demo->normBumpTexture;
+    EXPECT_TRUE(glIsTexture(colour));
+    EXPECT_TRUE(glIsTexture(normBump));
+
+    EXPECT_TRUE(demo->Shutdown());
+    EXPECT_FALSE(glIsTexture(colour));
+    EXPECT_FALSE(glIsTexture(normBump));
+    EXPECT_EQ(demo->mesh, nullptr);
+    EXPECT_EQ(demo->tangents, nullptr);
+    EXPECT_EQ(demo->program, 0u);
+    EXPECT_TRUE(demo->Shutdown());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
