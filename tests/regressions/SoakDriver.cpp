@@ -1,0 +1,296 @@
+// The soak run behind tools/soak: starts one program on a private Xvfb,
+// answers the start-up question No, and drives it with scripted real input
+// for a given time: drags with either or both buttons, clicks, presses
+// released outside the window, and resizes of the window down to 1 x 1 and
+// back. Then it presses Escape. It passes when the program ends with code 0
+// and its resident memory at the end exceeds what it held after its first
+// second by at most 1 MiB.
+//   soak_driver PROGRAM_DIR PROGRAM SECONDS [SEED]
+#include "tests/support/XSession.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct ProgramInfo {
+    const char* name;
+    const char* title;
+};
+
+const ProgramInfo kPrograms[] = {
+    {"Brightfold", "VELKOR - Chapter 5 - Parallax Mapping"},
+    {"Stampfield", "VELKOR - Chapter 5 - Displacement Mapping"},
+    {"Mirrorcopy", "VELKOR - Chapter 5 - Render To Texture 1"},
+};
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
+constexpr long kAllowedGrowthKiB = 1024;
+
+// VmRSS of the process in KiB, or -1.
+long ResidentKiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return -1;
+}
+
+// A small deterministic generator, so a failing run can be repeated.
+class Script {
+public:
+    explicit Script(std::uint32_t seed) : state_(seed != 0 ? seed : 1) {}
+    std::uint32_t Next()
+    {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_;
+    }
+    int Pick(int n) { return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<std::uint32_t>(n)); }
+
+private:
+    std::uint32_t state_;
+};
+
+struct Counts {
+    int drags = 0;
+    int bothButtonDrags = 0;
+    int clicks = 0;
+    int releasesOutside = 0;
+    int resizes = 0;
+};
+
+class Soak {
+public:
+    Soak(XClient& x, Window window, const WindowGeometry& full, std::uint32_t seed, bool paintsPanel)
+        : x_(x), window_(window), full_(full), script_(seed), paintsPanel_(paintsPanel)
+    {
+    }
+
+    void OneAction(Counts& counts)
+    {
+        switch (script_.Pick(7)) {
+        case 0:
+        case 1: {
+            const MouseButton button = script_.Pick(2) == 0 ? MouseButton::Left : MouseButton::Right;
+            int x1, y1, x2, y2;
+            Point(&x1, &y1);
+            Point(&x2, &y2);
+            x_.Drag(window_, button, x1, y1, x2, y2, 4 + script_.Pick(8));
+            ++counts.drags;
+            break;
+        }
+        case 2: {
+            int x1, y1, x2, y2;
+            Point(&x1, &y1);
+            Point(&x2, &y2);
+            x_.MovePointerTo(window_, x1, y1);
+            x_.ButtonDown(MouseButton::Left);
+            x_.ButtonDown(MouseButton::Right);
+            x_.MoveInSteps(window_, x1, y1, x2, y2, 6);
+            x_.ButtonUp(MouseButton::Right);
+            x_.ButtonUp(MouseButton::Left);
+            ++counts.bothButtonDrags;
+            break;
+        }
+        case 3: {
+            int px, py;
+            Point(&px, &py);
+            const MouseButton button = script_.Pick(2) == 0 ? MouseButton::Left : MouseButton::Right;
+            x_.MovePointerTo(window_, px, py);
+            x_.ButtonDown(button);
+            x_.ButtonUp(button);
+            ++counts.clicks;
+            break;
+        }
+        case 4: {
+            // Press inside, leave the window, release outside, come back:
+            // the drag goes on until a release inside the client area.
+            int px, py;
+            Point(&px, &py);
+            const MouseButton button = script_.Pick(2) == 0 ? MouseButton::Left : MouseButton::Right;
+            x_.MovePointerTo(window_, px, py);
+            x_.ButtonDown(button);
+            const int outsideX = full_.x + full_.width + 40 < kScreenWidth ? full_.width + 40 : px;
+            const int outsideY = full_.x + full_.width + 40 < kScreenWidth ? py : full_.height + 40;
+            x_.MoveInSteps(window_, px, py, outsideX, outsideY, 5);
+            x_.ButtonUp(button);
+            x_.MoveInSteps(window_, outsideX, outsideY, px, py, 5);
+            x_.ButtonDown(button);
+            x_.ButtonUp(button);
+            ++counts.releasesOutside;
+            break;
+        }
+        case 5: {
+            const int width = script_.Pick(2) == 0 ? 1 : 1 + script_.Pick(300);
+            const int height = script_.Pick(2) == 0 ? 1 : 1 + script_.Pick(300);
+            Resize(width, height);
+            SleepMs(150 + script_.Pick(200));
+            if (script_.Pick(2) == 0) {
+                Resize(1, 1);
+                SleepMs(100);
+            }
+            Resize(full_.width, full_.height);
+            SleepMs(150);
+            ++counts.resizes;
+            break;
+        }
+        default:
+            SleepMs(50 + script_.Pick(100));
+            break;
+        }
+    }
+
+    void Resize(int width, int height)
+    {
+        XResizeWindow(x_.Raw(), window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XSync(x_.Raw(), False);
+    }
+
+private:
+    // A point in the client area; for Stampfield most land on its panel.
+    void Point(int* px, int* py)
+    {
+        if (paintsPanel_ && script_.Pick(4) != 0) {
+            *px = script_.Pick(160);
+            *py = full_.height - 1 - script_.Pick(160);
+            return;
+        }
+        *px = script_.Pick(full_.width);
+        *py = script_.Pick(full_.height);
+    }
+
+    XClient& x_;
+    Window window_;
+    WindowGeometry full_;
+    Script script_;
+    bool paintsPanel_;
+};
+
+int Fail(ProgramRun& run, const char* what)
+{
+    std::fprintf(stderr, "soak: %s\n", what);
+    const std::string err = run.Stderr();
+    if (!err.empty()) {
+        std::fprintf(stderr, "soak: the program's stderr:\n%s", err.c_str());
+    }
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: soak_driver PROGRAM_DIR PROGRAM SECONDS [SEED]\n");
+        return 2;
+    }
+    char resolved[4096];
+    if (realpath(argv[1], resolved) == nullptr) {
+        std::fprintf(stderr, "soak: no folder %s\n", argv[1]);
+        return 2;
+    }
+    const std::string programDir = resolved;
+    const ProgramInfo* program = nullptr;
+    for (const ProgramInfo& candidate : kPrograms) {
+        if (std::strcmp(candidate.name, argv[2]) == 0) {
+            program = &candidate;
+        }
+    }
+    if (program == nullptr) {
+        std::fprintf(stderr, "soak: no program named %s\n", argv[2]);
+        return 2;
+    }
+    const int seconds = std::atoi(argv[3]);
+    const std::uint32_t seed = argc > 4 ? static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10)) : 20261220u;
+
+    XServer server;
+    if (!server.Start(kScreenWidth, kScreenHeight)) {
+        std::fprintf(stderr, "soak: Xvfb did not start: %s\n", server.Log().c_str());
+        return 1;
+    }
+    ProgramRun run;
+    if (!run.Start(programDir + "/" + program->name, programDir, server.Display())) {
+        std::fprintf(stderr, "soak: cannot start %s/%s\n", programDir.c_str(), program->name);
+        return 1;
+    }
+    XClient x;
+    if (!x.Open(server.Display())) {
+        return Fail(run, "cannot connect to the X server");
+    }
+    const Window box = x.WaitForMessageBox(program->title, 15000);
+    if (box == 0 || !x.AnswerMessageBox(box, XK_Escape)) {
+        return Fail(run, "the start-up question did not appear or could not be answered");
+    }
+    const Window window = x.WaitForWindow(program->title, 15000);
+    WindowGeometry full;
+    if (window == 0 || !x.Geometry(window, &full)) {
+        return Fail(run, "the program's window did not appear");
+    }
+
+    SleepMs(1000);
+    const long firstSecond = ResidentKiB(run.Pid());
+    long peak = firstSecond;
+    Counts counts;
+    Soak soak(x, window, full, seed, std::strcmp(program->name, "Stampfield") == 0);
+    const std::int64_t deadline = MonotonicMs() + static_cast<std::int64_t>(seconds) * 1000;
+    int actions = 0;
+    while (MonotonicMs() < deadline) {
+        soak.OneAction(counts);
+        ++actions;
+        if (!run.Running()) {
+            return Fail(run, "the program ended during the soak");
+        }
+        const long now = ResidentKiB(run.Pid());
+        if (now > peak) {
+            peak = now;
+        }
+    }
+
+    // Full size again, every button up, a moment to settle, then the reading.
+    soak.Resize(full.width, full.height);
+    x.ButtonUp(MouseButton::Left);
+    x.ButtonUp(MouseButton::Right);
+    SleepMs(1000);
+    const long atEnd = ResidentKiB(run.Pid());
+
+    x.Focus(window);
+    x.TapKey(XK_Escape);
+    int code = -1;
+    if (!run.WaitForExit(20000, &code)) {
+        return Fail(run, "the program did not end after Escape");
+    }
+
+    const long growth = atEnd - firstSecond;
+    std::printf("soak: %s ran %d s with %d actions (%d drags, %d two-button drags, %d clicks, "
+                "%d releases outside, %d resizes); seed %u\n",
+                program->name, seconds, actions, counts.drags, counts.bothButtonDrags, counts.clicks,
+                counts.releasesOutside, counts.resizes, seed);
+    std::printf("soak: %s resident memory: %ld KiB after 1 s, %ld KiB at the end (%+ld KiB), peak %ld KiB; "
+                "exit code %d\n",
+                program->name, firstSecond, atEnd, growth, peak, code);
+    bool passed = true;
+    if (code != 0) {
+        std::printf("soak: FAILED: exit code %d, not 0\n", code);
+        passed = false;
+    }
+    if (firstSecond < 0 || atEnd < 0 || growth > kAllowedGrowthKiB) {
+        std::printf("soak: FAILED: resident memory grew by more than %ld KiB\n", kAllowedGrowthKiB);
+        passed = false;
+    }
+    if (!run.Stderr().empty()) {
+        std::printf("soak: the program's stderr:\n%s", run.Stderr().c_str());
+    }
+    std::printf("soak: %s %s\n", program->name, passed ? "passed" : "FAILED");
+    return passed ? 0 : 1;
+}
