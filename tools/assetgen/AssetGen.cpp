@@ -11,13 +11,10 @@
 
 namespace {
 
-constexpr int kSize = 512;
-constexpr std::uint32_t kSeed = 0x5EED2026u;
-
 bool Write(const std::string& folder, const char* name, const std::vector<std::uint8_t>& rgba, TgaLayout layout)
 {
     const std::string path = folder + "/" + name;
-    const std::vector<std::uint8_t> file = EncodeTga(kSize, kSize, rgba, layout);
+    const std::vector<std::uint8_t> file = EncodeTga(kWallSize, kWallSize, rgba, layout);
     if (file.empty() || !WriteFile(path.c_str(), file)) {
         std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
         return false;
@@ -34,8 +31,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[1];
-    const WallImages wall = BuildBrickWall(kSize, kSeed);
-    if (wall.size != kSize) {
+    const WallImages wall = BuildBrickWall(kWallSize, kWallSeed);
+    if (wall.size != kWallSize) {
         std::fprintf(stderr, "assetgen: the wall could not be built\n");
         return 1;
     }

@@ -215,6 +215,14 @@ WallImages BuildBrickWall(int size, std::uint32_t seed)
         }
     }
 
+    // Stretch the heights so the highest brick face is exactly 1 (255).
+    const float highest = *std::max_element(height.begin(), height.end());
+    if (highest > 0.0f) {
+        for (float& h : height) {
+            h /= highest;
+        }
+    }
+
     // Normals by central differences over the wrapped height field.
     images.normBump.resize(count * 4);
     const auto at = [&](int x, int j) {

@@ -11,6 +11,10 @@
 // relief the normals light.
 constexpr float kReliefDepth = 14.0f;
 
+// The parallax demo's wall: its size in texels and the seed it is drawn from.
+constexpr int kWallSize = 512;
+constexpr std::uint32_t kWallSeed = 0x5EED2026u;
+
 struct WallImages {
     int size = 0;
     // size * size pixels, r, g, b, a each, bottom row (t = 0) first.

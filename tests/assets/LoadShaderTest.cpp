@@ -1,0 +1,225 @@
+// The shader loader in a real OpenGL context: what the GL receives, what
+// comes back for files that cannot be used, and the info-log length rule.
+#include "assets/LoadShader.h"
+#include "tests/assets/TgaFixtures.h"
+#include "tests/support/GlTestWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kGoodVertex[] =
+    "void main()\n"
+    "{\n"
+    "    gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;\n"
+    "}\n";
+
+const char kGoodFragment[] =
+    "uniform sampler2D TextureColor;\n"
+    "void main()\n"
+    "{\n"
+    "    gl_FragColor = texture2D(TextureColor, gl_TexCoord[0].st);\n"
+    "}\n";
+
+const char kBadFragment[] =
+    "void main()\n"
+    "{\n"
+    "    gl_FragColor = undefinedThing;\n"
+    "}\n";
+
+// Many independent errors: a log far longer than 128 characters.
+std::string ManyErrors()
+{
+    std::string source = "void main()\n{\n";
+    for (int i = 0; i < 40; ++i) {
+        source += "    gl_FragColor = missing" + std::to_string(i) + ";\n";
+    }
+    return source + "}\n";
+}
+
+class LoadShaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(window_.Open(64, 64));
+        ASSERT_TRUE(GLeeInit());
+        char pattern[] = "/tmp/velkor_shader_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override
+    {
+        for (GLhandleARB handle : handles_) {
+            glDeleteObjectARB(handle);
+        }
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        if (!folder_.empty()) {
+            const std::string command = "rm -rf '" + folder_ + "'";
+            EXPECT_EQ(std::system(command.c_str()), 0);
+        }
+    }
+
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        const std::string path = folder_ + "/" + name;
+        EXPECT_TRUE(WriteBytes(path, Bytes(text.begin(), text.end())));
+        return path;
+    }
+
+    GLhandleARB Load(GLenum type, const std::string& path, char* log, GLint* length)
+    {
+        const GLhandleARB handle = LoadShader(type, path.c_str(), log, length);
+        if (handle != 0) {
+            handles_.push_back(handle);
+        }
+        return handle;
+    }
+
+    static GLint Parameter(GLhandleARB handle, GLenum name)
+    {
+        GLint value = -12345;
+        glGetObjectParameterivARB(handle, name, &value);
+        return value;
+    }
+
+    // The source the GL holds for the object, exactly.
+    static std::string SourceOf(GLhandleARB handle)
+    {
+        const GLint length = Parameter(handle, GL_OBJECT_SHADER_SOURCE_LENGTH_ARB);
+        if (length <= 0) {
+            return {};
+        }
+        std::vector<char> text(static_cast<std::size_t>(length) + 1, '\0');
+        GLsizei written = 0;
+        glGetShaderSourceARB(handle, length, &written, text.data());
+        return std::string(text.data(), static_cast<std::size_t>(written));
+    }
+
+    GlTestWindow window_;
+    std::string folder_;
+    std::vector<GLhandleARB> handles_;
+};
+
+TEST_F(LoadShaderTest, GoodSourcesCompileWithAnEmptyLog)
+{
+    struct Case {
+        GLenum type;
+        const char* source;
+    };
+    for (const Case& c : {Case{GL_VERTEX_SHADER_ARB, kGoodVertex}, Case{GL_FRAGMENT_SHADER_ARB, kGoodFragment}}) {
+        const std::string path = Write("good.txt", c.source);
+        char log[128];
+        std::memset(log, 0x5A, sizeof log);
+        GLint length = 128;
+        const GLhandleARB handle = Load(c.type, path, log, &length);
+        ASSERT_NE(handle, 0u);
+        EXPECT_LE(length, 0);
+        EXPECT_EQ(Parameter(handle, GL_OBJECT_COMPILE_STATUS_ARB), GL_TRUE);
+        EXPECT_EQ(Parameter(handle, GL_OBJECT_SUBTYPE_ARB), static_cast<GLint>(c.type));
+        EXPECT_EQ(SourceOf(handle), c.source);
+        EXPECT_EQ(static_cast<unsigned char>(log[0]), 0x5A) << "an empty log must leave the buffer alone";
+    }
+}
+
+// The text goes over byte for byte with its exact length: no terminator is
+// needed in the file, and nothing is translated on this platform.
+TEST_F(LoadShaderTest, SourceArrivesExactly)
+{
+    const std::string crlf = "void main()\r\n{\r\n    gl_Position = gl_Vertex;\r\n}";
+    const std::string path = Write("crlf.txt", crlf);
+    GLint length = 128;
+    char log[128];
+    const GLhandleARB handle = Load(GL_VERTEX_SHADER_ARB, path, log, &length);
+    ASSERT_NE(handle, 0u);
+    EXPECT_EQ(SourceOf(handle), crlf);
+    EXPECT_EQ(Parameter(handle, GL_OBJECT_COMPILE_STATUS_ARB), GL_TRUE);
+}
+
+TEST_F(LoadShaderTest, UnusableFilesGiveZeroAndLeaveTheLengthAlone)
+{
+    const std::string empty = Write("empty.txt", "");
+    const std::string missing = folder_ + "/missing.txt";
+    for (const std::string& path : {empty, missing, folder_}) {
+        SCOPED_TRACE(path);
+        char log[16];
+        GLint length = 77;
+        EXPECT_EQ(Load(GL_FRAGMENT_SHADER_ARB, path, log, &length), 0u);
+        EXPECT_EQ(length, 77);
+    }
+    GLint length = 77;
+    char log[16];
+    EXPECT_EQ(LoadShader(GL_FRAGMENT_SHADER_ARB, nullptr, log, &length), 0u);
+    EXPECT_EQ(length, 77);
+}
+
+TEST_F(LoadShaderTest, FailedCompileStillGivesAHandleAndTheLog)
+{
+    const std::string path = Write("bad.txt", kBadFragment);
+    char log[512];
+    GLint length = sizeof log;
+    const GLhandleARB handle = Load(GL_FRAGMENT_SHADER_ARB, path, log, &length);
+    ASSERT_NE(handle, 0u);
+    EXPECT_EQ(Parameter(handle, GL_OBJECT_COMPILE_STATUS_ARB), GL_FALSE);
+    const GLint reported = Parameter(handle, GL_OBJECT_INFO_LOG_LENGTH_ARB);
+    ASSERT_GT(reported, 1);
+    ASSERT_LT(reported, static_cast<GLint>(sizeof log)) << "log does not fit this test's buffer";
+    EXPECT_EQ(length, reported - 1);
+    EXPECT_EQ(std::strlen(log), static_cast<std::size_t>(reported - 1));
+    EXPECT_NE(std::string(log).find("undefinedThing"), std::string::npos) << log;
+}
+
+// A log longer than the buffer: at most the capacity is written, NUL
+// included, and the full length is reported.
+TEST_F(LoadShaderTest, LongLogIsCutAtTheCapacity)
+{
+    const std::string path = Write("many.txt", ManyErrors());
+    for (const GLint capacity : {128, 16, 1}) {
+        SCOPED_TRACE(capacity);
+        constexpr std::size_t kGuard = 64;
+        std::vector<unsigned char> buffer(static_cast<std::size_t>(capacity) + kGuard, 0xAB);
+        GLint length = capacity;
+        const GLhandleARB handle = Load(GL_FRAGMENT_SHADER_ARB, path, reinterpret_cast<char*>(buffer.data()), &length);
+        ASSERT_NE(handle, 0u);
+        const GLint reported = Parameter(handle, GL_OBJECT_INFO_LOG_LENGTH_ARB);
+        ASSERT_GT(reported, 300);
+        EXPECT_EQ(length, reported - 1);
+        const void* terminator = std::memchr(buffer.data(), 0, static_cast<std::size_t>(capacity));
+        ASSERT_NE(terminator, nullptr) << "no NUL within the capacity";
+        EXPECT_EQ(static_cast<const unsigned char*>(terminator) - buffer.data(), capacity - 1);
+        for (std::size_t i = static_cast<std::size_t>(capacity); i < buffer.size(); ++i) {
+            ASSERT_EQ(buffer[i], 0xAB) << "written past the capacity at " << i;
+        }
+    }
+}
+
+// Without both log arguments the shader is still made and compiled, and
+// nothing is written.
+TEST_F(LoadShaderTest, NullLogArguments)
+{
+    const std::string good = Write("good.txt", kGoodVertex);
+    const std::string bad = Write("bad.txt", kBadFragment);
+
+    GLint length = 128;
+    GLhandleARB handle = Load(GL_FRAGMENT_SHADER_ARB, bad, nullptr, &length);
+    ASSERT_NE(handle, 0u);
+    EXPECT_EQ(length, 128);
+    EXPECT_EQ(Parameter(handle, GL_OBJECT_COMPILE_STATUS_ARB), GL_FALSE);
+
+    char log[128];
+    std::memset(log, 0x5A, sizeof log);
+    handle = Load(GL_FRAGMENT_SHADER_ARB, bad, log, nullptr);
+    ASSERT_NE(handle, 0u);
+    EXPECT_EQ(static_cast<unsigned char>(log[0]), 0x5A);
+    EXPECT_GT(Parameter(handle, GL_OBJECT_INFO_LOG_LENGTH_ARB), 1);
+
+    handle = Load(GL_VERTEX_SHADER_ARB, good, nullptr, nullptr);
+    ASSERT_NE(handle, 0u);
+    EXPECT_EQ(Parameter(handle, GL_OBJECT_COMPILE_STATUS_ARB), GL_TRUE);
+}
+
+}  // namespace
