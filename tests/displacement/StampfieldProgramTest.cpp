@@ -1,0 +1,193 @@
+// The Stampfield program itself on a private X server: answered No, it opens
+// its 1024 x 768 window, a left-button drag over the lower-left panel paints
+// the map (grey in the panel, raised red on the grid), the right button
+// paints nothing, and Escape or closing the window ends it with code 0.
+// gtest before Xlib, whose macros clash with its names.
+#include <gtest/gtest.h>
+
+#include "tests/support/XSession.h"
+
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+const char* const kTitle = "VELKOR - Chapter 5 - Displacement Mapping";
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+
+std::string ProgramPath()
+{
+    const char* dir = std::getenv("VELKOR_PROGRAM_DIR");
+    return std::string(dir != nullptr ? dir : ".") + "/Stampfield";
+}
+
+// An empty working directory: the program reads no files.
+std::string EmptyDirectory()
+{
+    char path[] = "/tmp/stampfield-run-XXXXXX";
+    return mkdtemp(path) != nullptr ? std::string(path) : std::string();
+}
+
+bool IsRed(const ScreenPixel& c)
+{
+    return c.r > 150 && c.b < 110 && c.g < 40;
+}
+bool IsBlue(const ScreenPixel& c)
+{
+    return c.b > 200 && c.r < 40 && c.g < 40;
+}
+
+int Count(const ScreenImage& image, bool (*test)(const ScreenPixel&))
+{
+    int count = 0;
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            count += test(image.Pixel(x, y)) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The brightest grey inside the panel, its outline left out; client
+// coordinates, y from the top.
+int BrightestInPanel(const ScreenImage& image, int* atX, int* atY)
+{
+    int best = -1;
+    for (int y = kHeight - 146; y < kHeight; ++y) {
+        for (int x = 0; x < 146; ++x) {
+            const ScreenPixel c = image.Pixel(x, y);
+            if (c.r > best) {
+                best = c.r;
+                *atX = x;
+                *atY = y;
+            }
+        }
+    }
+    return best;
+}
+
+class StampfieldProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.Start(1280, 1024)) << server.Log();
+        const std::string dir = EmptyDirectory();
+        ASSERT_FALSE(dir.empty());
+        ASSERT_TRUE(run.Start(ProgramPath(), dir, server.Display())) << ProgramPath();
+        ASSERT_TRUE(client.Open(server.Display()));
+        const auto box = client.WaitForMessageBox(kTitle, 15000);
+        ASSERT_NE(box, 0u) << run.Stderr();
+        ASSERT_TRUE(client.AnswerMessageBox(box, XK_Escape));  // No: windowed
+        window = client.WaitForWindow(kTitle, 15000);
+        ASSERT_NE(window, 0u) << run.Stderr();
+        ASSERT_TRUE(client.WaitForSize(window, kWidth, kHeight, 10000));
+        SleepMs(500);  // some frames
+    }
+
+    void TearDown() override { run.Kill(); }
+
+    ScreenImage Capture()
+    {
+        SleepMs(300);  // the frame after the last input
+        ScreenImage image;
+        EXPECT_TRUE(client.CaptureWindow(window, &image));
+        return image;
+    }
+
+    // Rubs back and forth around a panel point (x, up pixels above the
+    // bottom edge) with the button held: many moves, many stamps.
+    void Rub(MouseButton button, int x, int up, int passes)
+    {
+        const int y = kHeight - up;
+        ASSERT_TRUE(client.MovePointerTo(window, x - 4, y));
+        ASSERT_TRUE(client.ButtonDown(button));
+        for (int n = 0; n < passes; ++n) {
+            ASSERT_TRUE(client.MoveInSteps(window, x - 4, y, x + 4, y, 8, 5));
+            ASSERT_TRUE(client.MoveInSteps(window, x + 4, y, x - 4, y, 8, 5));
+        }
+        ASSERT_TRUE(client.ButtonUp(button));
+    }
+
+    void ExpectCleanExit()
+    {
+        int code = -1;
+        ASSERT_TRUE(run.WaitForExit(15000, &code)) << "still running";
+        EXPECT_EQ(code, 0) << run.Stderr();
+    }
+
+    XServer server;
+    ProgramRun run;
+    XClient client;
+    unsigned long window = 0;
+};
+
+TEST_F(StampfieldProgram, OpensWithABlueGridAndABlackPanel)
+{
+    WindowGeometry geometry;
+    ASSERT_TRUE(client.Geometry(window, &geometry));
+    EXPECT_EQ(geometry.width, kWidth);
+    EXPECT_EQ(geometry.height, kHeight);
+    const ScreenImage frame = Capture();
+    ASSERT_EQ(frame.Width(), kWidth);
+    ASSERT_EQ(frame.Height(), kHeight);
+    EXPECT_GT(Count(frame, IsBlue), 50000);
+    EXPECT_EQ(Count(frame, IsRed), 0);
+    int x = 0;
+    int y = 0;
+    EXPECT_EQ(BrightestInPanel(frame, &x, &y), 0) << "at " << x << ", " << y;
+    EXPECT_TRUE(NearPixel(frame.Pixel(150, kHeight - 75), ScreenPixel{128, 128, 128}, 3) ||
+                NearPixel(frame.Pixel(149, kHeight - 75), ScreenPixel{128, 128, 128}, 3))
+        << "the panel's grey right side";
+}
+
+// A left-button stroke shows grey under the pointer and raises the grid red.
+TEST_F(StampfieldProgram, LeftDragPaintsAVisibleStroke)
+{
+    Rub(MouseButton::Left, 75, 75, 10);
+    ASSERT_TRUE(client.Drag(window, MouseButton::Left, 20, kHeight - 120, 130, kHeight - 30, 30));
+    const ScreenImage frame = Capture();
+    int x = 0;
+    int y = 0;
+    EXPECT_GT(BrightestInPanel(frame, &x, &y), 200);
+    EXPECT_NEAR(x, 75, 8);
+    EXPECT_NEAR(y, kHeight - 75, 8);
+    EXPECT_GT(frame.Pixel(40, kHeight - 95).r, 0) << "the diagonal stroke";
+    EXPECT_EQ(frame.Pixel(20, kHeight - 20).r, 0) << "off the stroke the panel stays black";
+    EXPECT_GT(Count(frame, IsRed), 200);
+}
+
+// The right button paints nothing, and neither does a press with no movement
+// or a left drag outside the panel.
+TEST_F(StampfieldProgram, RightButtonAndPressesWithoutMovementPaintNothing)
+{
+    Rub(MouseButton::Right, 75, 75, 6);
+    ASSERT_TRUE(client.MovePointerTo(window, 60, kHeight - 60));
+    ASSERT_TRUE(client.ButtonDown(MouseButton::Left));
+    ASSERT_TRUE(client.ButtonUp(MouseButton::Left));
+    ASSERT_TRUE(client.Drag(window, MouseButton::Left, 300, 300, 700, 500, 20));
+    const ScreenImage frame = Capture();
+    int x = 0;
+    int y = 0;
+    EXPECT_EQ(BrightestInPanel(frame, &x, &y), 0) << "at " << x << ", " << y;
+    EXPECT_EQ(Count(frame, IsRed), 0);
+}
+
+TEST_F(StampfieldProgram, EscapeEndsTheRunWithZero)
+{
+    Rub(MouseButton::Left, 40, 40, 2);
+    ASSERT_TRUE(client.Focus(window));
+    ASSERT_TRUE(client.TapKey(XK_Escape));
+    ExpectCleanExit();
+    EXPECT_EQ(run.Stdout(), "");
+}
+
+TEST_F(StampfieldProgram, ClosingTheWindowEndsTheRunWithZero)
+{
+    ASSERT_TRUE(client.SendDeleteWindow(window));
+    ExpectCleanExit();
+}
+
+}  // namespace
