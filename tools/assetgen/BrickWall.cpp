@@ -46,7 +46,7 @@ struct Brick {
 class Wall {
 public:
     Wall(int size, std::uint32_t seed)
-        : size_(size), extent_(static_cast<float>(size)), seed_(seed),
+        : extent_(static_cast<float>(size)), seed_(seed),
           rowHeight_(extent_ / kRows), brickWidth_(extent_ / kBricksPerRow)
     {
     }
@@ -61,7 +61,6 @@ private:
         return PeriodicFbm(seed_ + salt, u, v, extent_, period, octaves, gain);
     }
 
-    int size_;
     float extent_;
     std::uint32_t seed_;
     float rowHeight_;
