@@ -163,13 +163,16 @@ class NoDisplay : public testing::TestWithParam<ProgramInfo> {};
 
 TEST_P(NoDisplay, EndsWithCodeOneAndOneLine)
 {
-    // A display that existed a moment ago and is gone now.
+    // A display number far above those Xvfb -displayfd hands out to the
+    // tests running beside this one, with no server behind it.
     std::string gone;
-    {
-        XServer server;
-        ASSERT_TRUE(server.Start(320, 240));
-        gone = server.Display();
+    for (int number = 64000; number < 64100 && gone.empty(); ++number) {
+        const std::string n = std::to_string(number);
+        if (access(("/tmp/.X11-unix/X" + n).c_str(), F_OK) != 0 && access(("/tmp/.X" + n + "-lock").c_str(), F_OK) != 0) {
+            gone = ":" + n;
+        }
     }
+    ASSERT_FALSE(gone.empty());
     const ProgramInfo& program = GetParam();
     ProgramRun run;
     ASSERT_TRUE(run.Start(ProgramDir() + "/" + program.name, ProgramDir(), gone));
@@ -179,6 +182,9 @@ TEST_P(NoDisplay, EndsWithCodeOneAndOneLine)
     const std::vector<std::string> lines = SplitLines(run.Stderr());
     ASSERT_EQ(lines.size(), 1u) << "stderr:\n" << run.Stderr();
     EXPECT_EQ(FailureLines(program.name, run.Stderr()).size(), 1u) << lines[0];
+    // With no display there is no window: the line must say so, not blame
+    // the scene or OpenGL for what is the platform's failure.
+    EXPECT_NE(lines.back().find("the window could not be created"), std::string::npos) << lines.back();
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, NoDisplay, testing::ValuesIn(kPrograms),
