@@ -78,7 +78,7 @@ std::vector<std::uint8_t> EncodeTga(int width, int height, const std::vector<std
     out.push_back(0);                                     // no image ID
     out.push_back(0);                                     // no colour map
     out.push_back(layout.runLength ? 10 : 2);             // true colour
-    out.insert(out.end(), 5, 0);                          // colour-map specification
+    out.insert(out.end(), 5, 0);                          // colour-map fields
     PutU16(out, 0);                                       // x origin
     PutU16(out, 0);                                       // y origin
     PutU16(out, width);
