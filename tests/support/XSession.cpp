@@ -20,7 +20,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <type_traits>
+
 extern char** environ;
+
+static_assert(std::is_same<XWindow, Window>::value, "XWindow must be Xlib's Window");
+static_assert(std::is_same<XKeySym, KeySym>::value, "XKeySym must be Xlib's KeySym");
 
 std::int64_t MonotonicMs()
 {
@@ -97,6 +102,51 @@ void KillAndReap(pid_t pid, bool group)
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+}
+
+bool ValidUtf8(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        if (lead < 0x80) {
+            length = 1;
+        } else if ((lead & 0xE0) == 0xC0 && lead >= 0xC2) {
+            length = 2;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+        } else if ((lead & 0xF8) == 0xF0 && lead <= 0xF4) {
+            length = 4;
+        } else {
+            return false;
+        }
+        if (i + length > text.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        i += length;
+    }
+    return true;
+}
+
+std::string Latin1ToUtf8(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            out += c;
+        } else {
+            out += static_cast<char>(0xC0 | (byte >> 6));
+            out += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return out;
 }
 
 // Windows come and go while a test walks the tree; their errors are expected.
@@ -527,7 +577,7 @@ void XClient::Close()
     }
 }
 
-::Window XClient::Root() const
+XWindow XClient::Root() const
 {
     return display_ != nullptr ? DefaultRootWindow(display_) : 0;
 }
@@ -574,17 +624,22 @@ std::string XClient::Title(::Window window) const
         return title;
     }
 
+    // WM_NAME: SDL stores its UTF-8 title bytes there typed STRING (which
+    // would be Latin-1), so valid UTF-8 is taken as it stands.
     XTextProperty property{};
     if (XGetWMName(display_, window, &property) != 0 && property.value != nullptr) {
-        char** list = nullptr;
-        int count = 0;
-        if (Xutf8TextPropertyToTextList(display_, &property, &list, &count) >= Success && list != nullptr) {
-            if (count > 0 && list[0] != nullptr) {
-                title = list[0];
+        const std::string bytes(reinterpret_cast<const char*>(property.value), property.format == 8 ? property.nitems : 0);
+        if (property.format == 8 && (property.encoding == XA_STRING || property.encoding == utf8String_)) {
+            title = (property.encoding == utf8String_ || ValidUtf8(bytes)) ? bytes : Latin1ToUtf8(bytes);
+        } else {
+            char** list = nullptr;
+            int count = 0;
+            if (Xutf8TextPropertyToTextList(display_, &property, &list, &count) >= Success && list != nullptr) {
+                if (count > 0 && list[0] != nullptr) {
+                    title = list[0];
+                }
+                XFreeStringList(list);
             }
-            XFreeStringList(list);
-        } else if (property.format == 8) {
-            title.assign(reinterpret_cast<const char*>(property.value), property.nitems);
         }
         XFree(property.value);
     }
@@ -665,7 +720,7 @@ namespace {
 
 }  // namespace
 
-::Window XClient::FindWindow(const std::string& title) const
+XWindow XClient::FindWindow(const std::string& title) const
 {
     if (display_ == nullptr) {
         return 0;
@@ -673,7 +728,7 @@ namespace {
     return Search(*this, title, false);
 }
 
-::Window XClient::WaitForWindow(const std::string& title, int timeoutMs) const
+XWindow XClient::WaitForWindow(const std::string& title, int timeoutMs) const
 {
     const std::int64_t deadline = MonotonicMs() + timeoutMs;
     for (;;) {
@@ -685,7 +740,7 @@ namespace {
     }
 }
 
-::Window XClient::WaitForMessageBox(const std::string& caption, int timeoutMs) const
+XWindow XClient::WaitForMessageBox(const std::string& caption, int timeoutMs) const
 {
     if (display_ == nullptr) {
         return 0;
@@ -941,6 +996,77 @@ bool XClient::Restore(::Window window)
     XMapWindow(display_, window);
     XSync(display_, False);
     return true;
+}
+
+bool XClient::ResizeWindow(XWindow window, int width, int height)
+{
+    if (display_ == nullptr || window == 0 || width <= 0 || height <= 0) {
+        return false;
+    }
+    XResizeWindow(display_, window, static_cast<unsigned int>(width), static_cast<unsigned int>(height));
+    XSync(display_, False);
+    return true;
+}
+
+std::vector<std::string> XClient::AtomList(XWindow window, const std::string& property) const
+{
+    std::vector<std::string> names;
+    if (display_ == nullptr || window == 0) {
+        return names;
+    }
+    const Atom name = XInternAtom(display_, property.c_str(), True);
+    if (name == None) {
+        return names;
+    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, name, 0, 256, False, XA_ATOM, &type, &format, &items, &after, &data) ==
+            Success &&
+        type == XA_ATOM && format == 32 && data != nullptr) {
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < items; ++i) {
+            char* atomName = XGetAtomName(display_, atoms[i]);
+            if (atomName != nullptr) {
+                names.emplace_back(atomName);
+                XFree(atomName);
+            }
+        }
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return names;
+}
+
+XWindow XClient::OpenPlainWindow(int x, int y, int width, int height, unsigned long rgb)
+{
+    if (display_ == nullptr || width <= 0 || height <= 0) {
+        return 0;
+    }
+    // Xvfb's default visual is TrueColor 24-bit, where the pixel is the colour.
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = rgb;
+    attributes.override_redirect = True;
+    const XWindow window = XCreateWindow(display_, Root(), x, y, static_cast<unsigned int>(width),
+                                         static_cast<unsigned int>(height), 0, CopyFromParent, InputOutput,
+                                         CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
+    if (window == 0) {
+        return 0;
+    }
+    XMapRaised(display_, window);
+    XSync(display_, False);
+    return window;
+}
+
+void XClient::ClosePlainWindow(XWindow window)
+{
+    if (display_ != nullptr && window != 0) {
+        XDestroyWindow(display_, window);
+        XSync(display_, False);
+    }
 }
 
 bool XClient::CaptureWindow(::Window window, ScreenImage* image) const

@@ -5,16 +5,18 @@
 //   XServer server;                 server.Start(1280, 1024);
 //   ProgramRun run;                 run.Start(exe, dir, server.Display());
 //   XClient x;                      x.Open(server.Display());
-//   Window box = x.WaitForWindow("Run in fullscreen mode?" caption, 10000);
+//   XWindow box = x.WaitForWindow("Run in fullscreen mode?" caption, 10000);
 //   x.AnswerMessageBox(box, XK_Escape);
-//   Window w = x.WaitForWindow(title, 10000);
+//   XWindow w = x.WaitForWindow(title, 10000);
 //   x.Drag(w, 1, 10, 10, 50, 40);   x.TapKey(XK_Escape);
 //   int code; run.WaitForExit(10000, &code);
 //
 // Nothing here throws; every operation reports failure as false, 0 or empty.
 #pragma once
 
-#include <X11/Xlib.h>
+// Xlib's macros (None, Bool, Status ...) clash with other headers, so this
+// header names X types by their underlying integers and leaves Xlib to the
+// source file. The XK_ key names are plain macros and come along.
 #include <X11/keysym.h>
 
 #include <sys/types.h>
@@ -22,6 +24,10 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+struct _XDisplay;
+using XWindow = unsigned long;  // an X window id (Xlib's Window)
+using XKeySym = unsigned long;  // a key symbol such as XK_Escape (Xlib's KeySym)
 
 // Milliseconds since an arbitrary fixed point, for timeouts.
 std::int64_t MonotonicMs();
@@ -148,70 +154,80 @@ public:
     // Connects to the display; checks the XTest extension is there.
     bool Open(const std::string& display);
     void Close();
-    ::Display* Raw() const { return display_; }
-    ::Window Root() const;
+    _XDisplay* Raw() const { return display_; }
+    XWindow Root() const;
 
     // --- windows ---
     // The root's children, bottom to top, like `xwininfo -root -children`.
-    std::vector<::Window> TopLevelWindows() const;
+    std::vector<XWindow> TopLevelWindows() const;
     // _NET_WM_NAME (UTF-8) when set, else WM_NAME; empty when neither.
-    std::string Title(::Window window) const;
+    std::string Title(XWindow window) const;
     // Mapped and viewable.
-    bool Viewable(::Window window) const;
+    bool Viewable(XWindow window) const;
     // The topmost viewable top-level window with exactly this title, or 0.
     // A window manager would add frames; without one (Xvfb) the program's
     // windows are the root's children themselves, but the search also looks
     // one level further down.
-    ::Window FindWindow(const std::string& title) const;
+    XWindow FindWindow(const std::string& title) const;
     // Polls FindWindow until it succeeds; 0 on timeout.
-    ::Window WaitForWindow(const std::string& title, int timeoutMs) const;
+    XWindow WaitForWindow(const std::string& title, int timeoutMs) const;
     // Waits until the window is gone or no longer viewable.
-    bool WaitForWindowGone(::Window window, int timeoutMs) const;
-    bool Geometry(::Window window, WindowGeometry* geometry) const;
+    bool WaitForWindowGone(XWindow window, int timeoutMs) const;
+    bool Geometry(XWindow window, WindowGeometry* geometry) const;
     // Waits until the window has exactly this size (a program may resize
     // its window right after mapping it).
-    bool WaitForSize(::Window window, int width, int height, int timeoutMs) const;
+    bool WaitForSize(XWindow window, int width, int height, int timeoutMs) const;
 
     // --- message boxes (SDL draws them as top-level windows titled with
     // the caption, "Error" when the program gave none) ---
     // Waits for a box with this caption whose body is a dialog, not a
     // program window: it is the one not yet seen when several share a title.
-    ::Window WaitForMessageBox(const std::string& caption, int timeoutMs) const;
+    XWindow WaitForMessageBox(const std::string& caption, int timeoutMs) const;
     // Puts the pointer over the box, gives it the focus and taps the key
     // (XK_Return: the default button, Yes or OK; XK_Escape: No), then waits
     // for the box to go away. False when it stays.
-    bool AnswerMessageBox(::Window box, KeySym key, int timeoutMs = 5000);
+    bool AnswerMessageBox(XWindow box, XKeySym key, int timeoutMs = 5000);
 
     // --- input, as XTest fake events, XSync'd after each ---
     bool MovePointer(int rootX, int rootY);
     // Client coordinates of the window turned into root coordinates.
-    bool MovePointerTo(::Window window, int x, int y);
+    bool MovePointerTo(XWindow window, int x, int y);
     bool ButtonDown(MouseButton button);
     bool ButtonUp(MouseButton button);
-    bool KeyDown(KeySym key);
-    bool KeyUp(KeySym key);
-    bool TapKey(KeySym key);
+    bool KeyDown(XKeySym key);
+    bool KeyUp(XKeySym key);
+    bool TapKey(XKeySym key);
     // Moves from (x1, y1) to (x2, y2) in client coordinates of the window
     // in `steps` equal moves with a short sleep after each, so the program
     // sees several motion events.
-    bool MoveInSteps(::Window window, int x1, int y1, int x2, int y2, int steps = 8, int sleepMs = 15);
+    bool MoveInSteps(XWindow window, int x1, int y1, int x2, int y2, int steps = 8, int sleepMs = 15);
     // A drag: move to the start, press, MoveInSteps to the end, release.
-    bool Drag(::Window window, MouseButton button, int x1, int y1, int x2, int y2, int steps = 8);
+    bool Drag(XWindow window, MouseButton button, int x1, int y1, int x2, int y2, int steps = 8);
     // Gives the keyboard focus to the window (there is no window manager
     // to do it on a click).
-    bool Focus(::Window window);
+    bool Focus(XWindow window);
 
     // The close request a window manager sends: WM_PROTOCOLS with WM_DELETE_WINDOW.
-    bool SendDeleteWindow(::Window window);
+    bool SendDeleteWindow(XWindow window);
     // Iconifies the window the ICCCM way (WM_CHANGE_STATE to the root); with
     // no window manager the program only sees the state it asked for, so
     // this also unmaps it as a window manager would and sets WM_STATE.
-    bool Iconify(::Window window);
+    bool Iconify(XWindow window);
     // Maps an iconified window again and sets WM_STATE back to normal.
-    bool Restore(::Window window);
+    bool Restore(XWindow window);
+
+    // Moves or resizes a window as a window manager would for the user.
+    bool ResizeWindow(XWindow window, int width, int height);
+    // Names of the atoms in an ATOM-list property (such as _NET_WM_STATE).
+    std::vector<std::string> AtomList(XWindow window, const std::string& property) const;
+
+    // A plain window of one colour (0xRRGGBB) of the test's own, mapped on
+    // top: to cover a program's window. 0 on failure.
+    XWindow OpenPlainWindow(int x, int y, int width, int height, unsigned long rgb);
+    void ClosePlainWindow(XWindow window);
 
     // --- pixels ---
-    bool CaptureWindow(::Window window, ScreenImage* image) const;
+    bool CaptureWindow(XWindow window, ScreenImage* image) const;
     bool CaptureRoot(int x, int y, int width, int height, ScreenImage* image) const;
 
     // --- screen ---
@@ -219,11 +235,11 @@ public:
     bool ScreenSize(int* width, int* height) const;
 
 private:
-    ::Display* display_ = nullptr;
-    ::Atom netWmName_ = 0;
-    ::Atom utf8String_ = 0;
-    ::Atom wmProtocols_ = 0;
-    ::Atom wmDeleteWindow_ = 0;
-    ::Atom wmState_ = 0;
-    ::Atom wmChangeState_ = 0;
+    _XDisplay* display_ = nullptr;
+    unsigned long netWmName_ = 0;
+    unsigned long utf8String_ = 0;
+    unsigned long wmProtocols_ = 0;
+    unsigned long wmDeleteWindow_ = 0;
+    unsigned long wmState_ = 0;
+    unsigned long wmChangeState_ = 0;
 };

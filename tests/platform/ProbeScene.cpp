@@ -1,0 +1,112 @@
+#include "tests/platform/ProbeScene.h"
+
+#include "platform/GLee.h"
+#include "shell/StartupFailure.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// One line per call, flushed at once: the test reads stdout while we run.
+void Report(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Report(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+    std::putchar('\n');
+    std::fflush(stdout);
+}
+
+int Current()
+{
+    return GLeeInit() ? 1 : 0;
+}
+
+}  // namespace
+
+ProbeScene::ProbeScene()
+{
+    Report("construct current=%d", Current());
+}
+
+ProbeScene::~ProbeScene()
+{
+    Report("destroy current=%d", Current());
+}
+
+bool ProbeScene::Init()
+{
+    if (!GLeeInit()) {
+        Report("init current=0");
+        ReportStartupFailure("no OpenGL context is current");
+        return false;
+    }
+    clock = 0.0;
+    Report("init current=1 width=%d height=%d", static_cast<int>(width), static_cast<int>(height));
+    const char* fail = std::getenv("VELKOR_PROBE_FAIL_INIT");
+    if (fail != nullptr && fail[0] != '\0') {
+        ReportStartupFailure("the probe scene was told to fail");
+        return false;
+    }
+    initialised_ = true;
+    return true;
+}
+
+bool ProbeScene::Shutdown()
+{
+    Report("shutdown current=%d frames=%ld", Current(), frames_);
+    return true;
+}
+
+void ProbeScene::Resize(int newWidth, int newHeight)
+{
+    width = newWidth;
+    height = newHeight == 0 ? 1 : newHeight;
+    Report("resize %d %d current=%d", newWidth, newHeight, Current());
+    reportNextFrame_ = true;
+}
+
+void ProbeScene::Advance(double seconds)
+{
+    clock += seconds;
+    if (frames_ == 0) {
+        Report("advance %.6f", seconds);
+    }
+}
+
+void ProbeScene::Render()
+{
+    ++frames_;
+    if (!initialised_) {
+        Report("render before init");
+    }
+    glViewport(0, 0, width, height);
+    glClearColor(kProbeRed / 255.0f, kProbeGreen / 255.0f, kProbeBlue / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (frames_ <= 3 || reportNextFrame_) {
+        Report("frame %ld", frames_);
+        reportNextFrame_ = false;
+    }
+}
+
+void ProbeScene::LeftDrag(int dx, int dy)
+{
+    Report("left %d %d", dx, dy);
+    reportNextFrame_ = true;
+}
+
+void ProbeScene::RightDrag(int dx, int dy)
+{
+    Report("right %d %d", dx, dy);
+    reportNextFrame_ = true;
+}
+
+void ProbeScene::PaintAt(int x, int y)
+{
+    Report("paint %d %d", x, y);
+    reportNextFrame_ = true;
+}

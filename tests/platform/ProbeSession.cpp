@@ -1,0 +1,120 @@
+#include "tests/platform/ProbeSession.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+const ProbeKind kDeltaProbe{PROBE_DELTA, "ProbeDelta", "VELKOR \xe2\x80\x93 Probe (delta)", 800, 600};
+const ProbeKind kAbsoluteProbe{PROBE_ABSOLUTE, "ProbeAbsolute", "VELKOR \xe2\x80\x93 Probe (absolute)", 1024, 768};
+
+bool ProbeSession::Start(const ProbeKind& probe, int screenWidth, int screenHeight,
+                         const std::vector<std::string>& env)
+{
+    kind = &probe;
+    if (!server.Start(screenWidth, screenHeight) || !x.Open(server.Display())) {
+        return false;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    return run.Start(probe.path, tmp != nullptr ? tmp : "/tmp", server.Display(), env);
+}
+
+bool ProbeSession::AnswerQuestion(XKeySym key)
+{
+    const XWindow box = x.WaitForMessageBox(kind->title, kWaitMs);
+    return box != 0 && x.AnswerMessageBox(box, key);
+}
+
+bool ProbeSession::WaitForRunning()
+{
+    window = x.WaitForWindow(kind->title, kWaitMs);
+    return window != 0 && run.WaitForStdoutLine("frame 3", kWaitMs);
+}
+
+bool ProbeSession::TapKeyInWindow(XKeySym key)
+{
+    return x.MovePointerTo(window, 5, 5) && x.Focus(window) && x.TapKey(key);
+}
+
+std::vector<std::string> ProbeSession::Lines() const
+{
+    return SplitLines(run.Stdout());
+}
+
+std::vector<std::string> ProbeSession::LinesStartingWith(const std::string& prefix) const
+{
+    std::vector<std::string> found;
+    for (const std::string& line : Lines()) {
+        if (line.compare(0, prefix.size(), prefix) == 0) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+bool ProbeSession::WaitFor(const std::function<bool(const std::vector<std::string>&)>& holds, int timeoutMs) const
+{
+    const std::int64_t deadline = MonotonicMs() + timeoutMs;
+    for (;;) {
+        if (holds(Lines())) {
+            return true;
+        }
+        if (MonotonicMs() >= deadline) {
+            return false;
+        }
+        SleepMs(20);
+    }
+}
+
+bool ProbeSession::WaitForLine(const std::string& line, int timeoutMs)
+{
+    return run.WaitForStdoutLine(line, timeoutMs);
+}
+
+bool ProbeSession::WaitForQuiet(int quietMs)
+{
+    // Output that has not changed for quietMs while frames go on means the
+    // queue holds nothing more for the scene.
+    std::string last = run.Stdout();
+    std::int64_t since = MonotonicMs();
+    const std::int64_t deadline = since + kWaitMs;
+    while (MonotonicMs() < deadline) {
+        SleepMs(20);
+        const std::string now = run.Stdout();
+        if (now != last) {
+            last = now;
+            since = MonotonicMs();
+        } else if (MonotonicMs() - since >= quietMs) {
+            return run.Running();
+        }
+    }
+    return false;
+}
+
+int ProbeSession::ExitCode(int timeoutMs)
+{
+    int code = -1;
+    if (!run.WaitForExit(timeoutMs, &code)) {
+        return -1;
+    }
+    return code;
+}
+
+std::string ProbeSession::Transcript() const
+{
+    return "--- stdout\n" + run.Stdout() + "--- stderr\n" + run.Stderr();
+}
+
+Sum SumOf(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    Sum sum;
+    const std::string lead = prefix + " ";
+    for (const std::string& line : lines) {
+        int a = 0;
+        int b = 0;
+        if (line.compare(0, lead.size(), lead) == 0 && std::sscanf(line.c_str() + lead.size(), "%d %d", &a, &b) == 2) {
+            sum.a += a;
+            sum.b += b;
+            ++sum.count;
+        }
+    }
+    return sum;
+}

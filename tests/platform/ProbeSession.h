@@ -1,0 +1,65 @@
+// One probe program on its own Xvfb, with the X client that drives it: the
+// fixture every shell end-to-end test starts from.
+#pragma once
+
+#include "tests/support/XSession.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct ProbeKind {
+    const char* path;   // the executable
+    const char* name;   // the program name in its failure lines
+    const char* title;  // window title and caption of the start-up question
+    int width;          // client size and fullscreen mode
+    int height;
+};
+
+extern const ProbeKind kDeltaProbe;
+extern const ProbeKind kAbsoluteProbe;
+
+constexpr int kWaitMs = 15000;  // generous: llvmpipe start-up on a loaded machine
+
+class ProbeSession {
+public:
+    // Starts the X server of this screen size, connects to it and starts the
+    // probe with the extra environment entries.
+    bool Start(const ProbeKind& kind, int screenWidth, int screenHeight, const std::vector<std::string>& env = {});
+    // Waits for the start-up question and answers it (XK_Return: Yes, XK_Escape: No).
+    bool AnswerQuestion(XKeySym key);
+    // Waits for the program's window and its first presented frames.
+    bool WaitForRunning();
+    // Gives the window the keyboard focus and taps the key.
+    bool TapKeyInWindow(XKeySym key);
+
+    std::vector<std::string> Lines() const;
+    // Lines starting with the prefix, in order.
+    std::vector<std::string> LinesStartingWith(const std::string& prefix) const;
+    // Polls stdout until the predicate holds for its lines.
+    bool WaitFor(const std::function<bool(const std::vector<std::string>&)>& holds, int timeoutMs = kWaitMs) const;
+    bool WaitForLine(const std::string& line, int timeoutMs = kWaitMs);
+    // Waits until stdout has not changed for quietMs while the program still
+    // runs: the input sent so far has reached the scene.
+    bool WaitForQuiet(int quietMs = 300);
+
+    // Waits for the exit; -1 when the program had to be killed.
+    int ExitCode(int timeoutMs = kWaitMs);
+
+    // Everything the run printed, for failure messages.
+    std::string Transcript() const;
+
+    const ProbeKind* kind = nullptr;
+    XServer server;
+    XClient x;
+    ProgramRun run;
+    XWindow window = 0;
+};
+
+// The sum of the two numbers on lines "<prefix> a b".
+struct Sum {
+    int a = 0;
+    int b = 0;
+    int count = 0;
+};
+Sum SumOf(const std::vector<std::string>& lines, const std::string& prefix);

@@ -1,0 +1,496 @@
+// The shell end to end on the real SDL2 layer: the probe programs run on a
+// private Xvfb each, driven with real X input and read back from the screen.
+#include "tests/platform/ProbeSession.h"
+
+#include "platform/Win32.h"
+#include "tests/platform/ProbeScene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLargeScreenWidth = 1280;
+constexpr int kLargeScreenHeight = 1024;
+const ScreenPixel kProbeColour{kProbeRed, kProbeGreen, kProbeBlue};
+
+// Where the layer puts a framed window's client area: the outer rectangle
+// starts at the position the shell asks for (the screen's origin), so the
+// client sits inside it by the frame AdjustWindowRectEx adds.
+void FrameOffset(int* left, int* top)
+{
+    RECT rectangle{0, 0, 100, 100};
+    AdjustWindowRectEx(&rectangle, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
+    *left = -rectangle.left;
+    *top = -rectangle.top;
+}
+
+// Index of the first line equal to text, or -1.
+int IndexOf(const std::vector<std::string>& lines, const std::string& text)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == text) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int IndexOfPrefix(const std::vector<std::string>& lines, const std::string& prefix, int from = 0)
+{
+    for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < lines.size(); ++i) {
+        if (lines[i].compare(0, prefix.size(), prefix) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// Every sample of a 5 x 5 grid over the window shows the probe's colour.
+void ExpectProbeColour(XClient& x, XWindow window)
+{
+    ScreenImage image;
+    ASSERT_TRUE(x.CaptureWindow(window, &image));
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 5; ++column) {
+            const int px = (image.Width() - 1) * column / 4;
+            const int py = (image.Height() - 1) * row / 4;
+            const ScreenPixel pixel = image.Pixel(px, py);
+            EXPECT_TRUE(NearPixel(pixel, kProbeColour, 2))
+                << "at " << px << "," << py << ": " << pixel.r << " " << pixel.g << " " << pixel.b;
+        }
+    }
+}
+
+// The shell's own sequence of calls, whatever the way the run ended: first
+// Resize with the client size before Init, all with the context current,
+// frames only after Init, Shutdown then the destructor last.
+void ExpectOrderlyRun(const std::vector<std::string>& lines, const ProbeKind& kind)
+{
+    const std::string size = std::to_string(kind.width) + " " + std::to_string(kind.height);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "construct current=0");
+    const int resize = IndexOf(lines, "resize " + size + " current=1");
+    const int init = IndexOf(lines, "init current=1 width=" + std::to_string(kind.width) +
+                                        " height=" + std::to_string(kind.height));
+    const int frame = IndexOf(lines, "frame 1");
+    ASSERT_GE(resize, 0);
+    ASSERT_GE(init, 0);
+    ASSERT_GE(frame, 0);
+    EXPECT_LT(resize, init);
+    EXPECT_LT(init, frame);
+    EXPECT_EQ(IndexOf(lines, "render before init"), -1);
+    EXPECT_EQ(IndexOfPrefix(lines, "resize"), resize) << "the first Resize has the client size";
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2].compare(0, 25, "shutdown current=1 frames"), 0) << lines[lines.size() - 2];
+    EXPECT_EQ(lines.back(), "destroy current=1");
+    // Only the constructor runs before the context exists.
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].find("current=0"), std::string::npos) << "a call without a current context: " << lines[i];
+    }
+}
+
+// A probe on a large screen, answered No, running windowed.
+class WindowedProbe : public ::testing::Test {
+protected:
+    void StartProbe(const ProbeKind& kind)
+    {
+        ASSERT_TRUE(s.Start(kind, kLargeScreenWidth, kLargeScreenHeight));
+        ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Transcript();
+        ASSERT_TRUE(s.WaitForRunning()) << s.Transcript();
+    }
+
+    // Escape, then the run must end cleanly.
+    void EndWithEscape()
+    {
+        ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
+        EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
+    }
+
+    ProbeSession s;
+};
+
+// ------------------------------------------------------------ start-up
+
+class StartupQuestion : public ::testing::TestWithParam<const ProbeKind*> {};
+
+TEST_P(StartupQuestion, IsAskedBeforeAnyWindowWithTheTitleAsCaption)
+{
+    const ProbeKind& kind = *GetParam();
+    ProbeSession s;
+    ASSERT_TRUE(s.Start(kind, kLargeScreenWidth, kLargeScreenHeight));
+    const XWindow box = s.x.WaitForMessageBox(kind.title, kWaitMs);
+    ASSERT_NE(box, 0u) << s.Transcript();
+    // Only the scene object exists while the question is open.
+    SleepMs(300);
+    EXPECT_EQ(s.x.FindWindow(kind.title), 0u);
+    EXPECT_EQ(s.Lines(), std::vector<std::string>{"construct current=0"});
+    ASSERT_TRUE(s.x.AnswerMessageBox(box, XK_Escape));
+    ASSERT_TRUE(s.WaitForRunning()) << s.Transcript();
+    ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
+    EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
+}
+
+TEST_P(StartupQuestion, NoGivesAFramedWindowOfTheProgramSizeAtTheOrigin)
+{
+    const ProbeKind& kind = *GetParam();
+    ProbeSession s;
+    ASSERT_TRUE(s.Start(kind, kLargeScreenWidth, kLargeScreenHeight));
+    ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Transcript();
+    ASSERT_TRUE(s.WaitForRunning()) << s.Transcript();
+
+    int left = 0;
+    int top = 0;
+    FrameOffset(&left, &top);
+    WindowGeometry geometry;
+    ASSERT_TRUE(s.x.Geometry(s.window, &geometry));
+    EXPECT_EQ(geometry.width, kind.width);
+    EXPECT_EQ(geometry.height, kind.height);
+    EXPECT_EQ(geometry.x, left) << "outer left edge at the screen's origin";
+    EXPECT_EQ(geometry.y, top) << "outer top edge at the screen's origin";
+    EXPECT_GT(top, 0) << "a framed window has a caption above its client area";
+    EXPECT_EQ(s.x.WaitForMessageBox("Error", 0), 0u);
+
+    // Frames are presented: the window shows the scene's clear colour.
+    ExpectProbeColour(s.x, s.window);
+
+    ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
+    EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
+    ExpectOrderlyRun(s.Lines(), kind);
+    EXPECT_EQ(s.run.Stderr(), "");
+}
+
+TEST_P(StartupQuestion, YesOnAScreenOfTheProgramSizeGivesABorderlessFullscreenWindow)
+{
+    const ProbeKind& kind = *GetParam();
+    ProbeSession s;
+    ASSERT_TRUE(s.Start(kind, kind.width, kind.height));
+    ASSERT_TRUE(s.AnswerQuestion(XK_Return)) << s.Transcript();
+    ASSERT_TRUE(s.WaitForRunning()) << s.Transcript();
+    EXPECT_TRUE(s.x.WaitForSize(s.window, kind.width, kind.height, kWaitMs));
+
+    WindowGeometry geometry;
+    ASSERT_TRUE(s.x.Geometry(s.window, &geometry));
+    EXPECT_EQ(geometry.x, 0);
+    EXPECT_EQ(geometry.y, 0);
+    EXPECT_EQ(geometry.width, kind.width);
+    EXPECT_EQ(geometry.height, kind.height);
+    EXPECT_EQ(s.x.WaitForMessageBox("Error", 500), 0u) << "the mode is accepted: no error box";
+    ExpectProbeColour(s.x, s.window);
+
+    ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
+    EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
+    ExpectOrderlyRun(s.Lines(), kind);
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(s.x.ScreenSize(&width, &height));
+    EXPECT_EQ(width, kind.width);
+    EXPECT_EQ(height, kind.height);
+}
+
+TEST_P(StartupQuestion, YesOnALargerScreenShowsTheErrorBoxThenRunsWindowed)
+{
+    const ProbeKind& kind = *GetParam();
+    ProbeSession s;
+    ASSERT_TRUE(s.Start(kind, kLargeScreenWidth, kLargeScreenHeight));
+    ASSERT_TRUE(s.AnswerQuestion(XK_Return)) << s.Transcript();
+
+    // The error box has no caption of its own: the platform's default.
+    const XWindow box = s.x.WaitForMessageBox("Error", kWaitMs);
+    ASSERT_NE(box, 0u) << s.Transcript();
+    EXPECT_EQ(s.x.FindWindow(kind.title), 0u) << "the window comes after the box";
+    ASSERT_TRUE(s.x.AnswerMessageBox(box, XK_Return));
+    ASSERT_TRUE(s.WaitForRunning()) << s.Transcript();
+
+    int left = 0;
+    int top = 0;
+    FrameOffset(&left, &top);
+    WindowGeometry geometry;
+    ASSERT_TRUE(s.x.Geometry(s.window, &geometry));
+    EXPECT_EQ(geometry.x, left);
+    EXPECT_EQ(geometry.y, top);
+    EXPECT_EQ(geometry.width, kind.width);
+    EXPECT_EQ(geometry.height, kind.height);
+    ExpectProbeColour(s.x, s.window);
+
+    ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
+    EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
+    ExpectOrderlyRun(s.Lines(), kind);
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(s.x.ScreenSize(&width, &height));
+    EXPECT_EQ(width, kLargeScreenWidth);
+    EXPECT_EQ(height, kLargeScreenHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Probes, StartupQuestion, ::testing::Values(&kDeltaProbe, &kAbsoluteProbe),
+                         [](const ::testing::TestParamInfo<const ProbeKind*>& param) {
+                             return std::string(param.param->name);
+                         });
+
+// ------------------------------------------------------- ending the run
+
+enum class Ending { Escape, DeleteWindow, AltF4 };
+
+class RunEnding : public WindowedProbe, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(RunEnding, EndsWithExitCodeZeroAfterShutdownAndDestructor)
+{
+    StartProbe(kDeltaProbe);
+    switch (GetParam()) {
+    case Ending::Escape:
+        ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
+        break;
+    case Ending::DeleteWindow:
+        ASSERT_TRUE(s.x.SendDeleteWindow(s.window));
+        break;
+    case Ending::AltF4:
+        ASSERT_TRUE(s.x.MovePointerTo(s.window, 5, 5) && s.x.Focus(s.window));
+        ASSERT_TRUE(s.x.KeyDown(XK_Alt_L));
+        ASSERT_TRUE(s.x.TapKey(XK_F4));
+        ASSERT_TRUE(s.x.KeyUp(XK_Alt_L));
+        break;
+    }
+    EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
+    EXPECT_FALSE(s.x.Viewable(s.window));
+    ExpectOrderlyRun(s.Lines(), kDeltaProbe);
+    EXPECT_EQ(s.run.Stderr(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RunEnding, ::testing::Values(Ending::Escape, Ending::DeleteWindow, Ending::AltF4),
+                         [](const ::testing::TestParamInfo<Ending>& param) {
+                             switch (param.param) {
+                             case Ending::Escape: return std::string("Escape");
+                             case Ending::DeleteWindow: return std::string("DeleteWindow");
+                             case Ending::AltF4: return std::string("AltF4");
+                             }
+                             return std::string("Unknown");
+                         });
+
+TEST_F(WindowedProbe, KeysOtherThanEscapeDoNothing)
+{
+    StartProbe(kDeltaProbe);
+    ASSERT_TRUE(s.TapKeyInWindow(XK_b));
+    ASSERT_TRUE(s.WaitForQuiet());
+    const std::size_t before = s.Lines().size();
+    for (XKeySym key : {XK_Return, XK_space, XK_a, XK_F1, XK_Left}) {
+        ASSERT_TRUE(s.TapKeyInWindow(key));
+    }
+    ASSERT_TRUE(s.WaitForQuiet(500));
+    EXPECT_TRUE(s.run.Running());
+    EXPECT_TRUE(s.x.Viewable(s.window));
+    EXPECT_EQ(s.Lines().size(), before) << s.Transcript();
+    EndWithEscape();
+}
+
+// ------------------------------------------------------------- failures
+
+TEST(StartupFailure, AFailedInitExitsWithOneLineNamingTheProgram)
+{
+    ProbeSession s;
+    ASSERT_TRUE(s.Start(kDeltaProbe, kLargeScreenWidth, kLargeScreenHeight, {"VELKOR_PROBE_FAIL_INIT=1"}));
+    ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Transcript();
+    EXPECT_EQ(s.ExitCode(), 1) << s.Transcript();
+    EXPECT_EQ(s.run.Stderr(),
+              "ProbeDelta: start-up failed: the scene did not initialise: the probe scene was told to fail\n");
+    // Deleted without Shutdown, the context still current; never rendered.
+    const std::vector<std::string> lines = s.Lines();
+    EXPECT_EQ(IndexOfPrefix(lines, "shutdown"), -1) << s.Transcript();
+    EXPECT_EQ(IndexOfPrefix(lines, "frame"), -1) << s.Transcript();
+    EXPECT_EQ(IndexOf(lines, "render before init"), -1);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "destroy current=1");
+}
+
+TEST(StartupFailure, ADeadDisplayExitsWithOneClearLine)
+{
+    // A display number that was just in use and is gone now.
+    std::string dead;
+    {
+        XServer server;
+        ASSERT_TRUE(server.Start(640, 480));
+        dead = server.Display();
+    }
+    for (const ProbeKind* kind : {&kDeltaProbe, &kAbsoluteProbe}) {
+        ProgramRun run;
+        ASSERT_TRUE(run.Start(kind->path, "/tmp", dead));
+        int code = -1;
+        ASSERT_TRUE(run.WaitForExit(kWaitMs, &code)) << "no display must not hang";
+        EXPECT_EQ(code, 1);
+        const std::vector<std::string> lines = SplitLines(run.Stderr());
+        ASSERT_EQ(lines.size(), 1u) << run.Stderr();
+        EXPECT_EQ(lines[0].rfind(std::string(kind->name) + ": start-up failed: ", 0), 0u) << lines[0];
+    }
+}
+
+// --------------------------------------------------------- mouse routing
+
+enum class Buttons { Left, Right, Both };
+
+struct DeltaCase {
+    Buttons buttons;
+    std::vector<std::string> expected;  // the hook lines of the drag, in order
+};
+
+class DeltaRoutingDrag : public WindowedProbe, public ::testing::WithParamInterface<DeltaCase> {};
+
+// From (100, 100) to (150, 80) in five equal steps: each one is (10, -4).
+TEST_P(DeltaRoutingDrag, CallsTheButtonsHooksWithEachMovement)
+{
+    StartProbe(kDeltaProbe);
+    const DeltaCase& drag = GetParam();
+    ASSERT_TRUE(s.x.MovePointerTo(s.window, 100, 100));
+    SleepMs(50);
+    if (drag.buttons != Buttons::Right) {
+        ASSERT_TRUE(s.x.ButtonDown(MouseButton::Left));
+    }
+    if (drag.buttons != Buttons::Left) {
+        ASSERT_TRUE(s.x.ButtonDown(MouseButton::Right));
+    }
+    SleepMs(50);
+    ASSERT_TRUE(s.x.MoveInSteps(s.window, 100, 100, 150, 80, 5));
+    if (drag.buttons != Buttons::Right) {
+        ASSERT_TRUE(s.x.ButtonUp(MouseButton::Left));
+    }
+    if (drag.buttons != Buttons::Left) {
+        ASSERT_TRUE(s.x.ButtonUp(MouseButton::Right));
+    }
+    // Movement after the release calls nothing.
+    ASSERT_TRUE(s.x.MoveInSteps(s.window, 150, 80, 200, 200, 3));
+    ASSERT_TRUE(s.WaitForQuiet());
+
+    std::vector<std::string> hooks;
+    for (const std::string& line : s.Lines()) {
+        if (line.rfind("left ", 0) == 0 || line.rfind("right ", 0) == 0 || line.rfind("paint ", 0) == 0) {
+            hooks.push_back(line);
+        }
+    }
+    EXPECT_EQ(hooks, drag.expected) << s.Transcript();
+    EndWithEscape();
+}
+
+std::vector<std::string> Repeat(const std::vector<std::string>& lines, int times)
+{
+    std::vector<std::string> all;
+    for (int i = 0; i < times; ++i) {
+        all.insert(all.end(), lines.begin(), lines.end());
+    }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, DeltaRoutingDrag,
+                         ::testing::Values(DeltaCase{Buttons::Left, Repeat({"left 10 -4"}, 5)},
+                                           DeltaCase{Buttons::Right, Repeat({"right 10 -4"}, 5)},
+                                           // Left hook first, then right, same deltas.
+                                           DeltaCase{Buttons::Both, Repeat({"left 10 -4", "right 10 -4"}, 5)}),
+                         [](const ::testing::TestParamInfo<DeltaCase>& param) {
+                             switch (param.param.buttons) {
+                             case Buttons::Left: return std::string("Left");
+                             case Buttons::Right: return std::string("Right");
+                             case Buttons::Both: return std::string("Both");
+                             }
+                             return std::string("Unknown");
+                         });
+
+TEST_F(WindowedProbe, ADragMeasuresFromTheLastMovementSeenBeforeThePress)
+{
+    StartProbe(kDeltaProbe);
+    // Moves without a button set the last position and call nothing.
+    ASSERT_TRUE(s.x.MoveInSteps(s.window, 300, 300, 200, 200, 4));
+    SleepMs(50);
+    ASSERT_TRUE(s.x.ButtonDown(MouseButton::Left));
+    SleepMs(50);
+    // The press by itself moves nothing; the first movement measures from (200, 200).
+    ASSERT_TRUE(s.x.MovePointerTo(s.window, 230, 190));
+    SleepMs(50);
+    ASSERT_TRUE(s.x.ButtonUp(MouseButton::Left));
+    ASSERT_TRUE(s.WaitForQuiet());
+    EXPECT_EQ(s.LinesStartingWith("left "), std::vector<std::string>{"left 30 -10"}) << s.Transcript();
+    EndWithEscape();
+}
+
+TEST_F(WindowedProbe, AButtonReleasedOutsideTheWindowKeepsTheDragGoing)
+{
+    StartProbe(kDeltaProbe);
+    ASSERT_TRUE(s.x.MovePointerTo(s.window, 100, 100));
+    SleepMs(50);
+    ASSERT_TRUE(s.x.ButtonDown(MouseButton::Left));
+    SleepMs(50);
+    ASSERT_TRUE(s.x.MoveInSteps(s.window, 100, 100, 120, 100, 2));
+    // Out to the right of the client area, released there: not seen.
+    ASSERT_TRUE(s.x.MoveInSteps(s.window, 120, 100, kDeltaProbe.width + 100, 100, 3));
+    ASSERT_TRUE(s.x.ButtonUp(MouseButton::Left));
+    SleepMs(100);
+    // Back over the client area: the drag goes on, with the whole jump from
+    // the last position seen inside as one delta.
+    ASSERT_TRUE(s.x.MovePointerTo(s.window, 200, 100));
+    SleepMs(50);
+    ASSERT_TRUE(s.x.MovePointerTo(s.window, 210, 105));
+    SleepMs(50);
+    // A press and release inside end it.
+    ASSERT_TRUE(s.x.ButtonDown(MouseButton::Left));
+    SleepMs(30);
+    ASSERT_TRUE(s.x.ButtonUp(MouseButton::Left));
+    SleepMs(30);
+    ASSERT_TRUE(s.x.MoveInSteps(s.window, 210, 105, 260, 105, 2));
+    ASSERT_TRUE(s.WaitForQuiet());
+
+    const std::vector<std::string> left = s.LinesStartingWith("left ");
+    ASSERT_GE(left.size(), 4u) << s.Transcript();
+    EXPECT_EQ(left[0], "left 10 0");
+    EXPECT_EQ(left[1], "left 10 0");
+    // Positions outside the client area are never passed on: the sum of all
+    // deltas is the movement between the first and last positions seen.
+    const Sum sum = SumOf(left, "left");
+    EXPECT_EQ(sum.a, 210 - 100) << s.Transcript();
+    EXPECT_EQ(sum.b, 105 - 100) << s.Transcript();
+    EXPECT_EQ(left.back(), "left 10 5") << s.Transcript();
+    EndWithEscape();
+}
+
+struct AbsoluteCase {
+    const char* name;
+    MouseButton button;
+    int x1, y1, x2, y2, steps;
+    std::vector<std::string> expected;
+};
+
+class AbsoluteRoutingDrag : public WindowedProbe, public ::testing::WithParamInterface<AbsoluteCase> {};
+
+TEST_P(AbsoluteRoutingDrag, PaintsAtEachPositionWithTheLeftButtonOnly)
+{
+    StartProbe(kAbsoluteProbe);
+    const AbsoluteCase& drag = GetParam();
+    ASSERT_TRUE(s.x.MovePointerTo(s.window, drag.x1, drag.y1));
+    SleepMs(50);
+    ASSERT_TRUE(s.x.ButtonDown(drag.button));
+    SleepMs(100);  // a press by itself paints nothing
+    ASSERT_TRUE(s.x.MoveInSteps(s.window, drag.x1, drag.y1, drag.x2, drag.y2, drag.steps));
+    ASSERT_TRUE(s.x.ButtonUp(drag.button));
+    ASSERT_TRUE(s.x.MoveInSteps(s.window, drag.x2, drag.y2, 300, 300, 2));
+    ASSERT_TRUE(s.WaitForQuiet());
+
+    std::vector<std::string> hooks;
+    for (const std::string& line : s.Lines()) {
+        if (line.rfind("left ", 0) == 0 || line.rfind("right ", 0) == 0 || line.rfind("paint ", 0) == 0) {
+            hooks.push_back(line);
+        }
+    }
+    EXPECT_EQ(hooks, drag.expected) << s.Transcript();
+    EndWithEscape();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, AbsoluteRoutingDrag,
+    ::testing::Values(
+        AbsoluteCase{"Left", MouseButton::Left, 100, 100, 150, 80, 5,
+                     {"paint 110 96", "paint 120 92", "paint 130 88", "paint 140 84", "paint 150 80"}},
+        // Over the top-left corner: 0, never negative.
+        AbsoluteCase{"LeftToTheCorner", MouseButton::Left, 3, 3, 0, 0, 3, {"paint 2 2", "paint 1 1", "paint 0 0"}},
+        AbsoluteCase{"Right", MouseButton::Right, 100, 100, 150, 80, 5, {}}),
+    [](const ::testing::TestParamInfo<AbsoluteCase>& param) { return std::string(param.param.name); });
+
+}  // namespace
