@@ -3,6 +3,7 @@
 and whether the aim is met, from Google Benchmark JSON files.
    report.py FILE.json..."""
 import json
+import re
 import sys
 
 UNIT = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
@@ -24,9 +25,7 @@ def medians(paths):
             if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
                 continue
             name = b.get("run_name", b["name"])
-            for suffix in ("/real_time", "/manual_time"):
-                if name.endswith(suffix):
-                    name = name[: -len(suffix)]
+            name = re.sub(r"/(real_time|manual_time|iterations:\d+)", "", name)
             result[name] = b["real_time"] * UNIT[b.get("time_unit", "ns")]
     return result
 
@@ -96,7 +95,7 @@ def main(paths):
         row(name)
 
     header = ("benchmark", "median", "baseline", "ratio", "aim", "met", "note")
-    table = [header] + [(n, t, b, f"{r:.3f}" if r is not None else "", a,
+    table = [header] + [(n, t, b, f"{r:.3g}" if r is not None else "", a,
                          "" if met is None else ("yes" if met else "NO"), note)
                         for n, t, b, r, a, met, note in rows]
     widths = [max(len(str(line[i])) for line in table) for i in range(len(header))]
