@@ -1,0 +1,212 @@
+// The Brightfold program itself on a private X server, started from the
+// folder that holds it and its four data files: answered No, it shows the
+// lit brick wall in the middle of a black 1024 x 768 client area, turns it
+// under a left drag and relights it under a right drag, and ends with exit
+// code 0. Started in an empty folder it ends with code 1 and names the file
+// it could not load.
+// gtest before Xlib, whose macros clash with its names.
+#include <gtest/gtest.h>
+
+#include "tests/support/XSession.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include <unistd.h>
+
+namespace {
+
+const char* const kTitle = "VELKOR - Chapter 5 - Parallax Mapping";
+
+std::string ProgramDir()
+{
+    const char* dir = std::getenv("VELKOR_PROGRAM_DIR");
+    return dir != nullptr ? dir : ".";
+}
+
+bool Black(const ScreenPixel& c)
+{
+    return c.r == 0 && c.g == 0 && c.b == 0;
+}
+
+struct WallView {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // client pixels, y downward
+    long lit = 0;
+    long brickRed = 0;  // lit pixels whose red clearly leads: the bricks
+};
+
+WallView Look(const ScreenImage& image)
+{
+    WallView v;
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            const ScreenPixel c = image.Pixel(x, y);
+            if (Black(c)) {
+                continue;
+            }
+            ++v.lit;
+            v.brickRed += (c.r > c.g + 25 && c.r > c.b + 25) ? 1 : 0;
+            v.left = std::min(v.left, x);
+            v.right = std::max(v.right, x);
+            v.top = std::min(v.top, y);
+            v.bottom = std::max(v.bottom, y);
+        }
+    }
+    return v;
+}
+
+// Pixels whose brightness differs by more than 40 between two captures.
+long Changed(const ScreenImage& a, const ScreenImage& b)
+{
+    long count = 0;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            const ScreenPixel p = a.Pixel(x, y);
+            const ScreenPixel q = b.Pixel(x, y);
+            count += std::abs((p.r + p.g + p.b) - (q.r + q.g + q.b)) > 40 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+class BrightfoldProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.Start(1280, 1024)) << server.Log();
+        ASSERT_TRUE(run.Start(ProgramDir() + "/Brightfold", ProgramDir(), server.Display()));
+        ASSERT_TRUE(client.Open(server.Display()));
+        const auto box = client.WaitForMessageBox(kTitle, 15000);
+        ASSERT_NE(box, 0u) << run.Stderr();
+        ASSERT_TRUE(client.AnswerMessageBox(box, XK_Escape));  // No: windowed
+        window = client.WaitForWindow(kTitle, 15000);
+        ASSERT_NE(window, 0u) << run.Stderr();
+        ASSERT_TRUE(client.WaitForSize(window, 1024, 768, 10000));
+        SleepMs(700);  // some frames
+    }
+
+    void TearDown() override
+    {
+        run.Kill();
+    }
+
+    ScreenImage Capture()
+    {
+        ScreenImage image;
+        EXPECT_TRUE(client.CaptureWindow(window, &image));
+        return image;
+    }
+
+    void ExpectCleanExit()
+    {
+        int code = -1;
+        ASSERT_TRUE(run.WaitForExit(15000, &code)) << "still running";
+        EXPECT_EQ(code, 0) << run.Stderr();
+        EXPECT_EQ(run.Stderr(), "");
+    }
+
+    XServer server;
+    ProgramRun run;
+    XClient client;
+    unsigned long window = 0;
+};
+
+// Face-on from the start camera the 1 x 1 wall fills 515 pixels each way
+// around the centre of the 768-pixel-high client area, on black; most of it
+// is brick red; Escape ends the run.
+TEST_F(BrightfoldProgram, ShowsTheLitWallAndEscapeEndsIt)
+{
+    const ScreenImage frame = Capture();
+    ASSERT_EQ(frame.Width(), 1024);
+    ASSERT_EQ(frame.Height(), 768);
+    const WallView wall = Look(frame);
+    EXPECT_NEAR(wall.left, 512 - 257, 3);
+    EXPECT_NEAR(wall.right, 512 + 257, 3);
+    EXPECT_NEAR(wall.top, 384 - 257, 3);
+    EXPECT_NEAR(wall.bottom, 384 + 257, 3);
+    const long area = static_cast<long>(wall.right - wall.left + 1) * (wall.bottom - wall.top + 1);
+    EXPECT_GT(wall.lit, area * 95 / 100) << "the wall has holes";
+    EXPECT_GT(wall.brickRed, area / 2) << "not a brick wall";
+    for (const auto& corner : {std::pair<int, int>{5, 5}, {1018, 5}, {5, 762}, {1018, 762}}) {
+        EXPECT_TRUE(Black(frame.Pixel(corner.first, corner.second)));
+    }
+
+    ASSERT_TRUE(client.Focus(window));
+    ASSERT_TRUE(client.TapKey(XK_Escape));
+    ExpectCleanExit();
+    EXPECT_TRUE(client.WaitForWindowGone(window, 5000));
+}
+
+TEST_F(BrightfoldProgram, ClosingTheWindowEndsIt)
+{
+    ASSERT_TRUE(client.SendDeleteWindow(window));
+    ExpectCleanExit();
+}
+
+// A left drag of 150 pixels downward tips the camera 50 degrees below the
+// wall: the wall is foreshortened to about cos 50 of its height. A further
+// 150 pixels take the eye past the plane and nothing is left to see.
+TEST_F(BrightfoldProgram, LeftDragTurnsTheCamera)
+{
+    const WallView before = Look(Capture());
+    ASSERT_TRUE(client.Drag(window, MouseButton::Left, 500, 200, 500, 350, 10));
+    SleepMs(500);
+    const WallView tipped = Look(Capture());
+    const int heightBefore = before.bottom - before.top;
+    const int heightTipped = tipped.bottom - tipped.top;
+    EXPECT_LT(heightTipped, heightBefore * 8 / 10);
+    EXPECT_GT(heightTipped, heightBefore * 4 / 10);
+    EXPECT_GT(tipped.right - tipped.left, (before.right - before.left) * 9 / 10);
+
+    ASSERT_TRUE(client.Drag(window, MouseButton::Left, 500, 200, 500, 350, 10));
+    SleepMs(500);
+    EXPECT_EQ(Look(Capture()).lit, 0) << "the wall's back side is culled";
+}
+
+// A right drag of 500 pixels to the left brings the light from far right
+// (x = 50) to straight above the wall (x = 0): the shading changes over
+// much of the wall, while the wall stays where it was.
+TEST_F(BrightfoldProgram, RightDragMovesTheLight)
+{
+    const ScreenImage before = Capture();
+    ASSERT_TRUE(client.Drag(window, MouseButton::Right, 900, 400, 400, 400, 10));
+    SleepMs(500);
+    const ScreenImage after = Capture();
+    const WallView a = Look(before);
+    const WallView b = Look(after);
+    EXPECT_NEAR(b.left, a.left, 1);
+    EXPECT_NEAR(b.top, a.top, 1);
+    EXPECT_GT(Changed(before, after), a.lit / 10);
+}
+
+// In a folder without the data files start-up fails on the first file read,
+// the colour image: exit code 1 and a failure line that names it.
+TEST(BrightfoldWithoutFiles, EndsWithCodeOneAndNamesTheFirstMissingFile)
+{
+    char path[] = "/tmp/brightfold-empty-XXXXXX";
+    ASSERT_NE(mkdtemp(path), nullptr);
+    XServer server;
+    ASSERT_TRUE(server.Start(1280, 1024)) << server.Log();
+    ProgramRun run;
+    ASSERT_TRUE(run.Start(ProgramDir() + "/Brightfold", path, server.Display()));
+    XClient client;
+    ASSERT_TRUE(client.Open(server.Display()));
+    const auto box = client.WaitForMessageBox(kTitle, 15000);
+    ASSERT_NE(box, 0u) << run.Stderr();
+    ASSERT_TRUE(client.AnswerMessageBox(box, XK_Escape));
+
+    int code = -1;
+    ASSERT_TRUE(run.WaitForExit(15000, &code));
+    EXPECT_EQ(code, 1);
+    bool named = false;
+    for (const std::string& line : SplitLines(run.Stderr())) {
+        named = named || (line.rfind("Brightfold: start-up failed:", 0) == 0 &&
+                          line.find("parallax_color_texture.tga") != std::string::npos);
+    }
+    EXPECT_TRUE(named) << run.Stderr();
+    rmdir(path);
+}
+
+}  // namespace
