@@ -72,7 +72,7 @@ struct Counts {
 
 class Soak {
 public:
-    Soak(XClient& x, Window window, const WindowGeometry& full, std::uint32_t seed, bool paintsPanel)
+    Soak(XClient& x, XWindow window, const WindowGeometry& full, std::uint32_t seed, bool paintsPanel)
         : x_(x), window_(window), full_(full), script_(seed), paintsPanel_(paintsPanel)
     {
     }
@@ -153,8 +153,7 @@ public:
 
     void Resize(int width, int height)
     {
-        XResizeWindow(x_.Raw(), window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
-        XSync(x_.Raw(), False);
+        x_.ResizeWindow(window_, width, height);
     }
 
 private:
@@ -171,7 +170,7 @@ private:
     }
 
     XClient& x_;
-    Window window_;
+    XWindow window_;
     WindowGeometry full_;
     Script script_;
     bool paintsPanel_;
@@ -228,11 +227,11 @@ int main(int argc, char** argv)
     if (!x.Open(server.Display())) {
         return Fail(run, "cannot connect to the X server");
     }
-    const Window box = x.WaitForMessageBox(program->title, 15000);
+    const XWindow box = x.WaitForMessageBox(program->title, 15000);
     if (box == 0 || !x.AnswerMessageBox(box, XK_Escape)) {
         return Fail(run, "the start-up question did not appear or could not be answered");
     }
-    const Window window = x.WaitForWindow(program->title, 15000);
+    const XWindow window = x.WaitForWindow(program->title, 15000);
     WindowGeometry full;
     if (window == 0 || !x.Geometry(window, &full)) {
         return Fail(run, "the program's window did not appear");

@@ -144,7 +144,7 @@ protected:
         ASSERT_TRUE(run_.Start(executable, folder, server_->Display())) << executable;
         XClient x;
         ASSERT_TRUE(x.Open(server_->Display()));
-        const Window box = x.WaitForMessageBox(program.title, 15000);
+        const XWindow box = x.WaitForMessageBox(program.title, 15000);
         ASSERT_NE(box, 0u) << "no start-up question; stderr: " << run_.Stderr();
         ASSERT_TRUE(x.AnswerMessageBox(box, XK_Escape));
         ASSERT_TRUE(run_.WaitForExit(20000, &exitCode_)) << program.name << " did not end";
@@ -279,10 +279,10 @@ TEST_F(StartupFailure, IntactCopyOfTheDataStarts)
     ASSERT_TRUE(run_.Start(ProgramDir() + "/Brightfold", folder.Path(), server_->Display()));
     XClient x;
     ASSERT_TRUE(x.Open(server_->Display()));
-    const Window box = x.WaitForMessageBox(kPrograms[0].title, 15000);
+    const XWindow box = x.WaitForMessageBox(kPrograms[0].title, 15000);
     ASSERT_NE(box, 0u);
     ASSERT_TRUE(x.AnswerMessageBox(box, XK_Escape));
-    const Window window = x.WaitForWindow(kPrograms[0].title, 15000);
+    const XWindow window = x.WaitForWindow(kPrograms[0].title, 15000);
     ASSERT_NE(window, 0u);
     SleepMs(500);
     ASSERT_TRUE(run_.Running()) << "stderr:\n" << run_.Stderr();
