@@ -1,0 +1,123 @@
+// The harness itself, as far as the end-to-end tests lean on it: program
+// runs that end, fail to start or hang, and a server whose screen and
+// pixels it reads.
+#include "tests/support/XSession.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RunCase {
+    const char* name;
+    std::string script;  // run with /bin/sh -c
+    std::vector<std::string> env;
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+class ProgramRunEnds : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(ProgramRunEnds, GivesTheExitCodeAndBothStreams)
+{
+    const RunCase& c = GetParam();
+    ProgramRun run;
+    ASSERT_TRUE(run.Start("/bin/sh", "/", ":4242", c.env, {"-c", c.script}));
+    int code = -1;
+    ASSERT_TRUE(run.WaitForExit(10000, &code));
+    EXPECT_EQ(code, c.exitCode);
+    EXPECT_EQ(run.Stdout(), c.out);
+    EXPECT_EQ(run.Stderr(), c.err);
+    EXPECT_FALSE(run.Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramRunEnds,
+    ::testing::Values(RunCase{"ExitCode", "echo out; echo err >&2; exit 3", {}, 3, "out\n", "err\n"},
+                      RunCase{"WorkingDirectoryAndDisplay", "pwd; echo $DISPLAY", {}, 0, "/\n:4242\n", ""},
+                      RunCase{"ExtraEnvironment", "echo $VELKOR_A $VELKOR_B", {"VELKOR_A=1", "VELKOR_B=two"}, 0,
+                              "1 two\n", ""},
+                      RunCase{"ExtraEnvironmentReplacesDisplay", "echo $DISPLAY", {"DISPLAY=:7"}, 0, ":7\n", ""},
+                      RunCase{"Signal", "kill -TERM $$", {}, 128 + SIGTERM, "", ""}),
+    [](const ::testing::TestParamInfo<RunCase>& param) { return std::string(param.param.name); });
+
+TEST(ProgramRun, AMissingExecutableIsACleanFailure)
+{
+    ProgramRun run;
+    EXPECT_FALSE(run.Start("/nonexistent/program", "/", ":0"));
+    EXPECT_FALSE(run.Start("/tmp", "/", ":0")) << "a directory is not a program";
+    EXPECT_FALSE(run.Start("/bin/true", "/nonexistent/folder", ":0")) << "a working directory that is not there";
+    int code = 0;
+    EXPECT_FALSE(run.WaitForExit(100, &code));
+    EXPECT_FALSE(run.Running());
+}
+
+TEST(ProgramRun, AHungProgramIsKilledAtTheTimeout)
+{
+    ProgramRun run;
+    // A child of its own that also hangs, as SDL's forked message boxes do.
+    ASSERT_TRUE(run.Start("/bin/sh", "/", ":0", {}, {"-c", "sleep 60 & echo started; sleep 60"}));
+    ASSERT_TRUE(run.WaitForStdoutLine("started", 10000));
+    const pid_t pid = run.Pid();
+    const std::int64_t start = MonotonicMs();
+    int code = 0;
+    EXPECT_FALSE(run.WaitForExit(300, &code));
+    EXPECT_LT(MonotonicMs() - start, 10000) << "the wait must end soon after its timeout";
+    EXPECT_FALSE(run.Running());
+    EXPECT_EQ(kill(pid, 0), -1) << "the program is gone";
+}
+
+TEST(ProgramRun, WaitForStdoutLineSeesTheLastLinesOfAnEndedProgram)
+{
+    ProgramRun run;
+    ASSERT_TRUE(run.Start("/bin/sh", "/", ":0", {}, {"-c", "echo first; echo 'last line'"}));
+    EXPECT_TRUE(run.WaitForStdoutLine("last line", 10000));
+    EXPECT_TRUE(run.WaitForStdoutLine("last", 0, true));
+    EXPECT_FALSE(run.WaitForStdoutLine("never printed", 200));
+}
+
+TEST(XServerAndClient, ReadBackWhatIsOnTheScreen)
+{
+    XServer server;
+    ASSERT_TRUE(server.Start(320, 240)) << server.Log();
+    XClient x;
+    ASSERT_TRUE(x.Open(server.Display()));
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(x.ScreenSize(&width, &height));
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 240);
+
+    const XWindow plain = x.OpenPlainWindow(10, 20, 30, 40, 0x11AA33);
+    ASSERT_NE(plain, 0u);
+    WindowGeometry geometry;
+    ASSERT_TRUE(x.Geometry(plain, &geometry));
+    EXPECT_EQ(geometry.x, 10);
+    EXPECT_EQ(geometry.y, 20);
+    EXPECT_EQ(geometry.width, 30);
+    EXPECT_EQ(geometry.height, 40);
+
+    ScreenImage image;
+    ASSERT_TRUE(x.CaptureRoot(5, 15, 40, 50, &image));
+    EXPECT_TRUE(NearPixel(image.Pixel(5, 5), ScreenPixel{0x11, 0xAA, 0x33}, 0)) << "the window's first pixel";
+    EXPECT_TRUE(NearPixel(image.Pixel(34, 44), ScreenPixel{0x11, 0xAA, 0x33}, 0)) << "its last pixel";
+    EXPECT_FALSE(NearPixel(image.Pixel(4, 4), ScreenPixel{0x11, 0xAA, 0x33}, 0)) << "just outside it";
+    EXPECT_EQ(image.Pixel(40, 0).r, -1) << "outside the image";
+    EXPECT_FALSE(x.CaptureRoot(300, 200, 40, 50, &image)) << "partly off the screen";
+
+    x.ClosePlainWindow(plain);
+    EXPECT_TRUE(x.WaitForWindowGone(plain, 1000));
+
+    const std::string display = server.Display();
+    x.Close();
+    server.Stop();
+    XClient late;
+    EXPECT_FALSE(late.Open(display)) << "the server is gone after Stop";
+}
+
+}  // namespace
