@@ -288,11 +288,17 @@ TEST_F(WindowedProbe, KeysOtherThanEscapeDoNothing)
 
 // ------------------------------------------------------------- failures
 
-TEST(StartupFailure, AFailedInitExitsWithOneLineNamingTheProgram)
+// Windowed, and fullscreen on a screen that takes the mode (which is put
+// back before the scene is deleted).
+class FailedInit : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FailedInit, ExitsWithOneLineNamingTheProgramWithoutShutdown)
 {
+    const bool fullscreen = GetParam();
     ProbeSession s;
-    ASSERT_TRUE(s.Start(kDeltaProbe, kLargeScreenWidth, kLargeScreenHeight, {"VELKOR_PROBE_FAIL_INIT=1"}));
-    ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Transcript();
+    ASSERT_TRUE(s.Start(kDeltaProbe, fullscreen ? kDeltaProbe.width : kLargeScreenWidth,
+                        fullscreen ? kDeltaProbe.height : kLargeScreenHeight, {"VELKOR_PROBE_FAIL_INIT=1"}));
+    ASSERT_TRUE(s.AnswerQuestion(fullscreen ? XK_Return : XK_Escape)) << s.Transcript();
     EXPECT_EQ(s.ExitCode(), 1) << s.Transcript();
     EXPECT_EQ(s.run.Stderr(),
               "ProbeDelta: start-up failed: the scene did not initialise: the probe scene was told to fail\n");
@@ -303,7 +309,17 @@ TEST(StartupFailure, AFailedInitExitsWithOneLineNamingTheProgram)
     EXPECT_EQ(IndexOf(lines, "render before init"), -1);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "destroy current=1");
+    EXPECT_EQ(s.x.WaitForMessageBox("Error", 0), 0u) << "no message on this path";
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(s.x.ScreenSize(&width, &height));
+    EXPECT_EQ(width, fullscreen ? kDeltaProbe.width : kLargeScreenWidth);
+    EXPECT_EQ(height, fullscreen ? kDeltaProbe.height : kLargeScreenHeight);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, FailedInit, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& param) {
+    return std::string(param.param ? "Fullscreen" : "Windowed");
+});
 
 TEST(StartupFailure, ADeadDisplayExitsWithOneClearLine)
 {

@@ -5,10 +5,11 @@
 //   XServer server;                 server.Start(1280, 1024);
 //   ProgramRun run;                 run.Start(exe, dir, server.Display());
 //   XClient x;                      x.Open(server.Display());
-//   XWindow box = x.WaitForWindow("Run in fullscreen mode?" caption, 10000);
-//   x.AnswerMessageBox(box, XK_Escape);
+//   XWindow box = x.WaitForMessageBox(title, 10000);   // the start-up question
+//   x.AnswerMessageBox(box, XK_Escape);                // No
 //   XWindow w = x.WaitForWindow(title, 10000);
-//   x.Drag(w, 1, 10, 10, 50, 40);   x.TapKey(XK_Escape);
+//   x.Drag(w, MouseButton::Left, 10, 10, 50, 40);
+//   x.MovePointerTo(w, 5, 5); x.Focus(w); x.TapKey(XK_Escape);
 //   int code; run.WaitForExit(10000, &code);
 //
 // Nothing here throws; every operation reports failure as false, 0 or empty.
