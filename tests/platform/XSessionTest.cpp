@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -55,6 +56,26 @@ TEST(ProgramRun, AMissingExecutableIsACleanFailure)
     int code = 0;
     EXPECT_FALSE(run.WaitForExit(100, &code));
     EXPECT_FALSE(run.Running());
+}
+
+TEST(ProgramRun, ARelativeExecutableIsFoundFromTheTestsOwnDirectory)
+{
+    // /bin/sh as a path relative to where the test runs, started elsewhere.
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    std::string relative;
+    for (const char* c = here; *c != '\0'; ++c) {
+        if (*c == '/' && c[1] != '\0') {
+            relative += "../";
+        }
+    }
+    relative += "bin/sh";
+    ProgramRun run;
+    ASSERT_TRUE(run.Start(relative, "/tmp", ":0", {}, {"-c", "pwd"})) << relative;
+    int code = -1;
+    ASSERT_TRUE(run.WaitForExit(10000, &code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(run.Stdout(), "/tmp\n");
 }
 
 TEST(ProgramRun, AHungProgramIsKilledAtTheTimeout)

@@ -298,6 +298,13 @@ bool ProgramRun::Start(const std::string& executable, const std::string& working
         access(executable.c_str(), X_OK) != 0) {
         return false;
     }
+    // A relative path must not be looked up again from the new working directory.
+    char* resolved = realpath(executable.c_str(), nullptr);
+    if (resolved == nullptr) {
+        return false;
+    }
+    const std::string program(resolved);
+    std::free(resolved);
     if (outputDir_.empty()) {
         outputDir_ = TempDirectory();
         if (outputDir_.empty()) {
@@ -336,7 +343,7 @@ bool ProgramRun::Start(const std::string& executable, const std::string& working
     envp.push_back(nullptr);
 
     std::vector<std::string> argStrings;
-    argStrings.push_back(executable);
+    argStrings.push_back(program);
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : argStrings) {
@@ -374,7 +381,7 @@ bool ProgramRun::Start(const std::string& executable, const std::string& working
         if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0) {
             failure = errno;
         } else {
-            execve(executable.c_str(), argv.data(), envp.data());
+            execve(program.c_str(), argv.data(), envp.data());
             failure = errno;
         }
         // The parent learns from this write that the program never started.

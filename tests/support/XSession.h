@@ -152,7 +152,9 @@ public:
     XClient(const XClient&) = delete;
     XClient& operator=(const XClient&) = delete;
 
-    // Connects to the display; checks the XTest extension is there.
+    // Connects to the display; checks the XTest extension is there. Installs
+    // a quiet Xlib error handler for the process: windows vanish while a
+    // test looks at them, and that is no error.
     bool Open(const std::string& display);
     void Close();
     _XDisplay* Raw() const { return display_; }
@@ -205,7 +207,9 @@ public:
     // A drag: move to the start, press, MoveInSteps to the end, release.
     bool Drag(XWindow window, MouseButton button, int x1, int y1, int x2, int y2, int steps = 8);
     // Gives the keyboard focus to the window (there is no window manager
-    // to do it on a click).
+    // to do it on a click). SDL takes keys only from a window that got a
+    // real FocusIn, not from the server's default pointer-root focus, so
+    // call this before sending keys to a program's window.
     bool Focus(XWindow window);
 
     // The close request a window manager sends: WM_PROTOCOLS with WM_DELETE_WINDOW.
