@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <new>
+#include <string>
 
 const char* const ParallaxColorTextureFile = "parallax_color_texture.tga";
 const char* const ParallaxNormBumpTextureFile = "parallax_normbump_texture.tga";
@@ -100,7 +101,7 @@ bool CompileShader(GLenum type, const char* file, GLhandleARB& shader)
     }
     if (infoLogLength > 0) {
         ReportStartupFailure("%s did not compile cleanly (its log is above)", file);
-        PrintInfoLog(shader, file);
+        PrintInfoLog(shader, (std::string(file) + " compiler log").c_str());
         return false;
     }
     return true;
