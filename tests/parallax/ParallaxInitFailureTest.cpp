@@ -7,6 +7,7 @@
 
 #include "shell/StartupFailure.h"
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -92,6 +93,11 @@ std::string TallImage()
 std::string NotAnImage()
 {
     return "this is not a TGA file at all";
+}
+
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
 
 class ParallaxInitFailureTest : public ParallaxSceneTest, public ::testing::WithParamInterface<FailureCase> {};

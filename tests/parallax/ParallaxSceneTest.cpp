@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 namespace {
 
@@ -67,6 +68,11 @@ struct CameraDrag {
     int dy;
 };
 
+void PrintTo(const CameraDrag& d, std::ostream* os)
+{
+    *os << "drag " << d.dx << ", " << d.dy;
+}
+
 class ParallaxEdgeOnTest : public ParallaxSceneTest, public ::testing::WithParamInterface<CameraDrag> {};
 
 // 270 pixels of drag in any direction turn the eye into the plane of the
@@ -103,6 +109,11 @@ struct LightCase {
     bool brighter;      // whether the drag lights the centre more
 };
 
+void PrintTo(const LightCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ParallaxLightTest : public ParallaxSceneTest, public ::testing::WithParamInterface<LightCase> {};
 
 // The light starts at x = 50 (to the right); a surface leaning right is lit
@@ -136,6 +147,11 @@ struct DepthCase {
     CameraDrag drag;
     bool alongS;  // boundary between the image's halves at s = 0.5, else t = 0.5
 };
+
+void PrintTo(const DepthCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ParallaxDepthTest : public ParallaxSceneTest, public ::testing::WithParamInterface<DepthCase> {};
 

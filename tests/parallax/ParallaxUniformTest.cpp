@@ -5,6 +5,7 @@
 #include "tests/parallax/ParallaxSceneFixture.h"
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -61,6 +62,11 @@ struct UniformCase {
     Vec3 light;  // expected v3LightPos
     Vec3 view;   // expected v3ViewPosition: the eye with its third component negated
 };
+
+void PrintTo(const UniformCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ParallaxUniformTest : public ParallaxSceneTest, public ::testing::WithParamInterface<UniformCase> {};
 
