@@ -2,38 +2,91 @@
 
 #include <epoxy/glx.h>
 
+#include <string>
+#include <unordered_set>
+
 namespace {
+
+// The extensions of the context they were read from. Scenes ask for an
+// extension on every texture upload, so the list is read once per context
+// rather than searched in the GL's string each time.
+struct ExtensionList {
+    GLXContext context = nullptr;
+    std::unordered_set<std::string> names;
+};
+
+ExtensionList Known;
+
+// Asked of GLX directly, so it holds whoever made the context current.
+GLXContext CurrentContext()
+{
+    return glXGetCurrentContext();
+}
 
 // Both the single extension string of compatibility contexts and the
 // indexed strings of newer ones count.
-bool HasExtensionString()
+void ReadExtensions(GLXContext context)
 {
+    Known.context = context;
+    Known.names.clear();
+    const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (all != nullptr) {
+        const std::string text(all);
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find(' ', start);
+            if (end == std::string::npos) {
+                end = text.size();
+            }
+            if (end > start) {
+                Known.names.insert(text.substr(start, end - start));
+            }
+            start = end + 1;
+        }
+        return;
+    }
     if (epoxy_gl_version() >= 30) {
         GLint count = 0;
         glGetIntegerv(GL_NUM_EXTENSIONS, &count);
-        return count > 0;
+        for (GLint i = 0; i < count; ++i) {
+            const GLubyte* name = glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i));
+            if (name != nullptr) {
+                Known.names.insert(reinterpret_cast<const char*>(name));
+            }
+        }
     }
-    const GLubyte* extensions = glGetString(GL_EXTENSIONS);
-    return extensions != nullptr && extensions[0] != '\0';
 }
 
-bool ContextIsCurrent()
+const std::unordered_set<std::string>* ExtensionsOfCurrentContext()
 {
-    // Asked of GLX directly, so it holds whoever made the context current.
-    return glXGetCurrentContext() != nullptr;
+    GLXContext context = CurrentContext();
+    if (context == nullptr) {
+        return nullptr;
+    }
+    if (context != Known.context) {
+        ReadExtensions(context);
+    }
+    return &Known.names;
 }
 
 }  // namespace
 
 bool GLeeInit()
 {
-    return ContextIsCurrent() && HasExtensionString();
+    GLXContext context = CurrentContext();
+    if (context == nullptr) {
+        return false;
+    }
+    // A new start reads the list afresh, whatever was read before.
+    ReadExtensions(context);
+    return !Known.names.empty();
 }
 
 bool GLeeEnabled(const char* extensionName)
 {
-    if (extensionName == nullptr || extensionName[0] == '\0' || !ContextIsCurrent()) {
+    if (extensionName == nullptr || extensionName[0] == '\0') {
         return false;
     }
-    return epoxy_has_gl_extension(extensionName);
+    const std::unordered_set<std::string>* names = ExtensionsOfCurrentContext();
+    return names != nullptr && names->count(extensionName) != 0;
 }
