@@ -203,6 +203,49 @@ INSTANTIATE_TEST_SUITE_P(Sides, ParallaxDepthTest,
                                            DepthCase{"EyeTowardMinusZ", CameraDrag{0, 135}, false}),
                          CaseName());
 
+struct ShadowCase {
+    const char* name;
+    int lightDx;         // light drag from the start (x = 50, far right)
+    bool leftInShadow;   // which side of the ridge the shadow falls on
+};
+
+void PrintTo(const ShadowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ParallaxShadowTest : public ParallaxSceneTest, public ::testing::WithParamInterface<ShadowCase> {};
+
+// A ridge at full height across the middle of deep ground, every normal
+// straight out: only the self-shadow tells the two sides apart. The light
+// low on the right throws the ridge's shadow on the ground to its left;
+// dragged to the left it throws it to the right.
+TEST_P(ParallaxShadowTest, RidgeShadowFallsAwayFromTheLight)
+{
+    const ShadowCase c = GetParam();
+    WriteSceneFiles(folder, [](float, float) { return Solid(200, 200, 200); },
+                    [](float s, float) {
+                        const bool ridge = s > 0.45f && s < 0.55f;
+                        return Rgba{128, 128, 255, static_cast<std::uint8_t>(ridge ? 255 : 0)};
+                    });
+    ASSERT_TRUE(Start());
+    demo->MoveLight(c.lightDx, 0);
+    const std::vector<std::uint8_t> frame = Frame();
+    // s = 0.4 and 0.6, a little way off each side of the ridge.
+    const int left = Brightness(At(frame, 230, Height / 2));
+    const int right = Brightness(At(frame, 282, Height / 2));
+    if (c.leftInShadow) {
+        EXPECT_LT(left, right - 60) << "left " << left << ", right " << right;
+    } else {
+        EXPECT_LT(right, left - 60) << "left " << left << ", right " << right;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lights, ParallaxShadowTest,
+                         ::testing::Values(ShadowCase{"LightOnTheRight", 0, true},
+                                           ShadowCase{"LightOnTheLeft", -1000, false}),
+                         CaseName());
+
 // A height of 0 is stored as 1; the viewport is one pixel high and the
 // projection's aspect is the width.
 TEST_F(ParallaxSceneTest, ResizeToZeroHeightKeepsOnePixel)
