@@ -49,6 +49,26 @@ int IndexOfPrefix(const std::vector<std::string>& lines, const std::string& pref
     return -1;
 }
 
+// The lines the input hooks printed, in order.
+std::vector<std::string> HookLines(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> hooks;
+    for (const std::string& line : lines) {
+        if (line.rfind("left ", 0) == 0 || line.rfind("right ", 0) == 0 || line.rfind("paint ", 0) == 0) {
+            hooks.push_back(line);
+        }
+    }
+    return hooks;
+}
+
+// Waits for at least `count` hook lines, then for the output to settle, so
+// a loaded machine gets the time it needs and late extra calls still show.
+void WaitForHooks(ProbeSession& s, std::size_t count)
+{
+    s.WaitFor([count](const std::vector<std::string>& lines) { return HookLines(lines).size() >= count; });
+    ASSERT_TRUE(s.WaitForQuiet()) << s.Transcript();
+}
+
 // Every sample of a 5 x 5 grid over the window shows the probe's colour.
 void ExpectProbeColour(XClient& x, XWindow window)
 {
@@ -376,15 +396,8 @@ TEST_P(DeltaRoutingDrag, CallsTheButtonsHooksWithEachMovement)
     }
     // Movement after the release calls nothing.
     ASSERT_TRUE(s.x.MoveInSteps(s.window, 150, 80, 200, 200, 3));
-    ASSERT_TRUE(s.WaitForQuiet());
-
-    std::vector<std::string> hooks;
-    for (const std::string& line : s.Lines()) {
-        if (line.rfind("left ", 0) == 0 || line.rfind("right ", 0) == 0 || line.rfind("paint ", 0) == 0) {
-            hooks.push_back(line);
-        }
-    }
-    EXPECT_EQ(hooks, drag.expected) << s.Transcript();
+    WaitForHooks(s, drag.expected.size());
+    EXPECT_EQ(HookLines(s.Lines()), drag.expected) << s.Transcript();
     EndWithEscape();
 }
 
@@ -423,8 +436,8 @@ TEST_F(WindowedProbe, ADragMeasuresFromTheLastMovementSeenBeforeThePress)
     ASSERT_TRUE(s.x.MovePointerTo(s.window, 230, 190));
     SleepMs(50);
     ASSERT_TRUE(s.x.ButtonUp(MouseButton::Left));
-    ASSERT_TRUE(s.WaitForQuiet());
-    EXPECT_EQ(s.LinesStartingWith("left "), std::vector<std::string>{"left 30 -10"}) << s.Transcript();
+    WaitForHooks(s, 1);
+    EXPECT_EQ(HookLines(s.Lines()), std::vector<std::string>{"left 30 -10"}) << s.Transcript();
     EndWithEscape();
 }
 
@@ -452,6 +465,9 @@ TEST_F(WindowedProbe, AButtonReleasedOutsideTheWindowKeepsTheDragGoing)
     ASSERT_TRUE(s.x.ButtonUp(MouseButton::Left));
     SleepMs(30);
     ASSERT_TRUE(s.x.MoveInSteps(s.window, 210, 105, 260, 105, 2));
+    s.WaitFor([](const std::vector<std::string>& lines) {
+        return std::find(lines.begin(), lines.end(), "left 10 5") != lines.end();
+    });
     ASSERT_TRUE(s.WaitForQuiet());
 
     const std::vector<std::string> left = s.LinesStartingWith("left ");
@@ -487,15 +503,8 @@ TEST_P(AbsoluteRoutingDrag, PaintsAtEachPositionWithTheLeftButtonOnly)
     ASSERT_TRUE(s.x.MoveInSteps(s.window, drag.x1, drag.y1, drag.x2, drag.y2, drag.steps));
     ASSERT_TRUE(s.x.ButtonUp(drag.button));
     ASSERT_TRUE(s.x.MoveInSteps(s.window, drag.x2, drag.y2, 300, 300, 2));
-    ASSERT_TRUE(s.WaitForQuiet());
-
-    std::vector<std::string> hooks;
-    for (const std::string& line : s.Lines()) {
-        if (line.rfind("left ", 0) == 0 || line.rfind("right ", 0) == 0 || line.rfind("paint ", 0) == 0) {
-            hooks.push_back(line);
-        }
-    }
-    EXPECT_EQ(hooks, drag.expected) << s.Transcript();
+    WaitForHooks(s, drag.expected.size());
+    EXPECT_EQ(HookLines(s.Lines()), drag.expected) << s.Transcript();
     EndWithEscape();
 }
 
