@@ -820,15 +820,17 @@ bool XClient::AnswerMessageBox(::Window box, KeySym key, int timeoutMs)
         return false;
     }
     const std::int64_t deadline = MonotonicMs() + timeoutMs;
-    // The box takes a key on its release, and only after it saw the press;
-    // a press sent before it listens is lost, so try again until it goes.
-    while (MonotonicMs() < deadline) {
+    // SDL's box acts on the release of a key whose press it saw, arriving
+    // on its own window: with the pointer over it and the focus on it, a
+    // real press and release do. Should one be lost, try again, but never
+    // once the box is gone, so no key reaches whatever lies beneath it.
+    while (MonotonicMs() < deadline && Viewable(box)) {
         MovePointer(geometry.x + geometry.width / 2, geometry.y + geometry.height / 2);
         Focus(box);
         KeyDown(key);
         SleepMs(20);
         KeyUp(key);
-        if (WaitForWindowGone(box, 700)) {
+        if (WaitForWindowGone(box, 2000)) {
             return true;
         }
     }
