@@ -166,7 +166,7 @@ TEST_P(ParallaxDepthTest, DeepSurfaceShowsShiftedTowardTheEye)
         const float u = c.alongS ? s : t;
         return u < 0.5f ? Solid(255, 0, 0) : Solid(0, 255, 0);
     };
-    auto boundary = [this, c](const std::vector<std::uint8_t>& frame) {
+    auto boundary = [c](const std::vector<std::uint8_t>& frame) {
         // First green pixel along the centre row (s) or column (t), near the
         // middle: toward the surface's edges the image repeats.
         const int middle = (c.alongS ? Width : Height) / 2;
