@@ -343,13 +343,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, FailedInit, ::testing::Bool(), [](const ::testin
 
 TEST(StartupFailure, ADeadDisplayExitsWithOneClearLine)
 {
-    // A display number that was just in use and is gone now.
-    std::string dead;
-    {
-        XServer server;
-        ASSERT_TRUE(server.Start(640, 480));
-        dead = server.Display();
-    }
+    const std::string dead = UnusedDisplay();
+    ASSERT_FALSE(dead.empty());
     for (const ProbeKind* kind : {&kDeltaProbe, &kAbsoluteProbe}) {
         ProgramRun run;
         ASSERT_TRUE(run.Start(kind->path, "/tmp", dead));

@@ -159,6 +159,17 @@ int QuietErrors(Display*, XErrorEvent*)
 
 // ---------------------------------------------------------------- XServer
 
+std::string UnusedDisplay()
+{
+    for (int number = 4000; number < 5000; ++number) {
+        const std::string n = std::to_string(number);
+        if (access(("/tmp/.X11-unix/X" + n).c_str(), F_OK) != 0 && access(("/tmp/.X" + n + "-lock").c_str(), F_OK) != 0) {
+            return ":" + n;
+        }
+    }
+    return std::string();
+}
+
 XServer::~XServer()
 {
     Stop();

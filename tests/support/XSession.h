@@ -34,6 +34,11 @@ using XKeySym = unsigned long;  // a key symbol such as XK_Escape (Xlib's KeySym
 std::int64_t MonotonicMs();
 void SleepMs(int milliseconds);
 
+// A display name with no server behind it, for runs that must find no
+// display. Its number is far above those servers pick for themselves: a
+// number just freed by a stopped server is soon taken by the next test's.
+std::string UnusedDisplay();
+
 // A private X server (Xvfb) of one screen, WxHx24, with GLX and RANDR. It
 // picks a free display number itself (-displayfd). Stopped by Stop() or the
 // destructor; it also dies with the test process.
