@@ -40,10 +40,11 @@ struct Bounds {
 };
 
 class ParallaxSceneTest : public ::testing::Test {
-protected:
+public:
     static constexpr int Width = 512;
     static constexpr int Height = 384;
 
+protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -202,6 +203,89 @@ INSTANTIATE_TEST_SUITE_P(Sides, ParallaxDepthTest,
                          ::testing::Values(DepthCase{"EyeTowardMinusX", CameraDrag{-135, 0}, true},
                                            DepthCase{"EyeTowardMinusZ", CameraDrag{0, 135}, false}),
                          CaseName());
+
+// The depth the deep image appears at, from one frame: the eye ray through
+// the image's boundary (s = 0.5, x = 0, or t = 0.5, z = 0) crosses the
+// surface at P; the boundary itself lies at depth D behind it, where that
+// ray reaches x = 0 (or z = 0). Found to a fraction of a pixel where the
+// red half turns green.
+double ApparentDepth(const std::vector<std::uint8_t>& frame, bool alongS, const ParallaxDemo& scene)
+{
+    const int count = alongS ? ParallaxSceneTest::Width : ParallaxSceneTest::Height;
+    double edge = -1.0;
+    for (int i = count / 4; i + 1 < count * 3 / 4; ++i) {
+        auto value = [&](int k) {
+            const std::size_t index = alongS ? (static_cast<std::size_t>(ParallaxSceneTest::Height / 2) *
+                                                    ParallaxSceneTest::Width + static_cast<std::size_t>(k)) * 3
+                                             : (static_cast<std::size_t>(k) * ParallaxSceneTest::Width +
+                                                ParallaxSceneTest::Width / 2) * 3;
+            return static_cast<double>(frame[index + 1]) - static_cast<double>(frame[index]);
+        };
+        const double a = value(i);
+        const double b = value(i + 1);
+        if (a < 0.0 && b >= 0.0) {
+            edge = i + 0.5 + a / (a - b);
+            break;
+        }
+    }
+    if (edge < 0.0) {
+        return -1.0;
+    }
+    GLdouble modelview[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const double winX = alongS ? edge : ParallaxSceneTest::Width / 2 + 0.5;
+    const double winY = alongS ? ParallaxSceneTest::Height / 2 + 0.5 : edge;
+    GLdouble n[3], f[3];
+    gluUnProject(winX, winY, 0.0, modelview, projection, viewport, &n[0], &n[1], &n[2]);
+    gluUnProject(winX, winY, 1.0, modelview, projection, viewport, &f[0], &f[1], &f[2]);
+    const double lambda = -n[1] / (f[1] - n[1]);
+    const double p = alongS ? n[0] + lambda * (f[0] - n[0]) : n[2] + lambda * (f[2] - n[2]);
+    const double polar = scene.cameraPolar;
+    const double azimuth = scene.cameraAzimuth;
+    const double eyeY = 1.8 * std::sin(polar) * std::sin(azimuth);
+    const double eyeAcross = alongS ? 1.8 * std::sin(polar) * std::cos(azimuth) : 1.8 * std::cos(polar);
+    return eyeY * p / (p - eyeAcross);
+}
+
+// A surface lying deep everywhere must look like one plane at one fixed
+// depth behind the surface from every side and angle: if the depth drifted
+// as the camera turned, the image would swim over the surface.
+TEST_F(ParallaxSceneTest, DeepImageKeepsOneDepthAsTheCameraTurns)
+{
+    const bool axes[] = {true, false};
+    for (const bool alongS : axes) {
+        SCOPED_TRACE(alongS ? "boundary across s, camera turned toward -x" : "boundary across t, camera tipped toward -z");
+        WriteSceneFiles(folder,
+                        [alongS](float s, float t) {
+                            return (alongS ? s : t) < 0.5f ? Solid(255, 0, 0) : Solid(0, 255, 0);
+                        },
+                        [](float, float) { return Rgba{128, 128, 255, 0}; });
+        ASSERT_TRUE(Start());
+        std::vector<double> depths;
+        int turned = 0;
+        for (const int drag : {90, 135, 180, 210}) {
+            demo->RotateCamera(alongS ? -(drag - turned) : 0, alongS ? 0 : drag - turned);
+            turned = drag;
+            const std::vector<std::uint8_t> frame = Frame();
+            demo->Render();  // the same matrices again, for the unprojection
+            const double depth = ApparentDepth(frame, alongS, *demo);
+            window.Swap();
+            EXPECT_GT(depth, 0.01) << "after " << drag << " pixels: the image is not behind the surface";
+            depths.push_back(depth);
+        }
+        const double first = depths.front();
+        for (std::size_t i = 1; i < depths.size(); ++i) {
+            EXPECT_NEAR(depths[i], first, first * 0.12) << "depth " << depths[i] << " at step " << i << " against "
+                                                         << first;
+        }
+        demo->Shutdown();
+        delete demo;
+        demo = nullptr;
+    }
+}
 
 struct ShadowCase {
     const char* name;
