@@ -583,7 +583,6 @@ bool XClient::Open(const std::string& display)
     wmProtocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
     wmDeleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
     wmState_ = XInternAtom(display_, "WM_STATE", False);
-    wmChangeState_ = XInternAtom(display_, "WM_CHANGE_STATE", False);
     return true;
 }
 

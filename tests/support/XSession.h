@@ -172,10 +172,10 @@ public:
     std::string Title(XWindow window) const;
     // Mapped and viewable.
     bool Viewable(XWindow window) const;
-    // The topmost viewable top-level window with exactly this title, or 0.
-    // A window manager would add frames; without one (Xvfb) the program's
-    // windows are the root's children themselves, but the search also looks
-    // one level further down.
+    // The topmost viewable top-level window with exactly this title that is
+    // not a dialog (message boxes share the program's title), or 0. Without
+    // a window manager (Xvfb) the program's windows are the root's children
+    // themselves; the search also looks one level down, into frames.
     XWindow FindWindow(const std::string& title) const;
     // Polls FindWindow until it succeeds; 0 on timeout.
     XWindow WaitForWindow(const std::string& title, int timeoutMs) const;
@@ -188,8 +188,9 @@ public:
 
     // --- message boxes (SDL draws them as top-level windows titled with
     // the caption, "Error" when the program gave none) ---
-    // Waits for a box with this caption whose body is a dialog, not a
-    // program window: it is the one not yet seen when several share a title.
+    // Waits for a viewable window with this caption that SDL marked as a
+    // dialog (_NET_WM_WINDOW_TYPE_DIALOG); 0 on timeout. SDL shows its boxes
+    // from a forked child process, so they are not the program's own pid.
     XWindow WaitForMessageBox(const std::string& caption, int timeoutMs) const;
     // Puts the pointer over the box, gives it the focus and taps the key
     // (XK_Return: the default button, Yes or OK; XK_Escape: No), then waits
@@ -226,7 +227,7 @@ public:
     // Maps an iconified window again and sets WM_STATE back to normal.
     bool Restore(XWindow window);
 
-    // Moves or resizes a window as a window manager would for the user.
+    // Resizes a window as a window manager would for the user.
     bool ResizeWindow(XWindow window, int width, int height);
     // Names of the atoms in an ATOM-list property (such as _NET_WM_STATE).
     std::vector<std::string> AtomList(XWindow window, const std::string& property) const;
@@ -237,6 +238,8 @@ public:
     void ClosePlainWindow(XWindow window);
 
     // --- pixels ---
+    // What the screen shows where the window is (covering windows
+    // included); false unless the window lies wholly on the screen.
     bool CaptureWindow(XWindow window, ScreenImage* image) const;
     bool CaptureRoot(int x, int y, int width, int height, ScreenImage* image) const;
 
@@ -251,5 +254,4 @@ private:
     unsigned long wmProtocols_ = 0;
     unsigned long wmDeleteWindow_ = 0;
     unsigned long wmState_ = 0;
-    unsigned long wmChangeState_ = 0;
 };
