@@ -5,7 +5,9 @@
 // back. Then it presses Escape. It passes when the program ends with code 0
 // and its resident memory at the end exceeds what it held after its first
 // second by at most 1 MiB.
-//   soak_driver PROGRAM_DIR PROGRAM SECONDS [SEED]
+//   soak_driver PROGRAM_DIR PROGRAM SECONDS [SEED [ACTIONS]]
+// ACTIONS narrows the script for finding what memory growth comes from:
+// "all" (the default), "input" (no resizes) or "resize" (resizes only).
 #include "tests/support/XSession.h"
 
 #include <cstdint>
@@ -45,6 +47,24 @@ long ResidentKiB(pid_t pid)
     return -1;
 }
 
+// The resident set split as the kernel reports it: anonymous memory (the
+// heap), mapped files and shared memory (X shared-memory images).
+std::string ResidentParts(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    std::string parts;
+    while (std::getline(status, line)) {
+        for (const char* key : {"RssAnon:", "RssFile:", "RssShmem:"}) {
+            if (line.rfind(key, 0) == 0) {
+                parts += std::string(parts.empty() ? "" : ", ") + key + " " +
+                         std::to_string(std::strtol(line.c_str() + std::strlen(key), nullptr, 10)) + " KiB";
+            }
+        }
+    }
+    return parts;
+}
+
 // A small deterministic generator, so a failing run can be repeated.
 class Script {
 public:
@@ -72,14 +92,21 @@ struct Counts {
 
 class Soak {
 public:
-    Soak(XClient& x, XWindow window, const WindowGeometry& full, std::uint32_t seed, bool paintsPanel)
-        : x_(x), window_(window), full_(full), script_(seed), paintsPanel_(paintsPanel)
+    Soak(XClient& x, XWindow window, const WindowGeometry& full, std::uint32_t seed, bool paintsPanel,
+         const std::string& actions)
+        : x_(x), window_(window), full_(full), script_(seed), paintsPanel_(paintsPanel), actions_(actions)
     {
     }
 
     void OneAction(Counts& counts)
     {
-        switch (script_.Pick(7)) {
+        int action = script_.Pick(7);
+        if (actions_ == "input" && action == 5) {
+            action = 6;
+        } else if (actions_ == "resize") {
+            action = 5;
+        }
+        switch (action) {
         case 0:
         case 1: {
             const MouseButton button = script_.Pick(2) == 0 ? MouseButton::Left : MouseButton::Right;
@@ -174,6 +201,7 @@ private:
     WindowGeometry full_;
     Script script_;
     bool paintsPanel_;
+    std::string actions_;
 };
 
 int Fail(ProgramRun& run, const char* what)
@@ -212,6 +240,11 @@ int main(int argc, char** argv)
     }
     const int seconds = std::atoi(argv[3]);
     const std::uint32_t seed = argc > 4 ? static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10)) : 20261220u;
+    const std::string actions = argc > 5 ? argv[5] : "all";
+    if (actions != "all" && actions != "input" && actions != "resize") {
+        std::fprintf(stderr, "soak: ACTIONS is all, input or resize\n");
+        return 2;
+    }
 
     XServer server;
     if (!server.Start(kScreenWidth, kScreenHeight)) {
@@ -239,14 +272,22 @@ int main(int argc, char** argv)
 
     SleepMs(1000);
     const long firstSecond = ResidentKiB(run.Pid());
+    const std::string firstParts = ResidentParts(run.Pid());
     long peak = firstSecond;
     Counts counts;
-    Soak soak(x, window, full, seed, std::strcmp(program->name, "Stampfield") == 0);
+    Soak soak(x, window, full, seed, std::strcmp(program->name, "Stampfield") == 0, actions);
     const std::int64_t deadline = MonotonicMs() + static_cast<std::int64_t>(seconds) * 1000;
-    int actions = 0;
+    const std::int64_t started = MonotonicMs();
+    std::int64_t nextSample = started + 10000;
+    std::string series;
+    int actionCount = 0;
     while (MonotonicMs() < deadline) {
         soak.OneAction(counts);
-        ++actions;
+        ++actionCount;
+        if (MonotonicMs() >= nextSample) {
+            series += " " + std::to_string(ResidentKiB(run.Pid()));
+            nextSample += 10000;
+        }
         if (!run.Running()) {
             return Fail(run, "the program ended during the soak");
         }
@@ -262,6 +303,7 @@ int main(int argc, char** argv)
     x.ButtonUp(MouseButton::Right);
     SleepMs(1000);
     const long atEnd = ResidentKiB(run.Pid());
+    const std::string endParts = ResidentParts(run.Pid());
 
     x.Focus(window);
     x.TapKey(XK_Escape);
@@ -272,12 +314,14 @@ int main(int argc, char** argv)
 
     const long growth = atEnd - firstSecond;
     std::printf("soak: %s ran %d s with %d actions (%d drags, %d two-button drags, %d clicks, "
-                "%d releases outside, %d resizes); seed %u\n",
-                program->name, seconds, actions, counts.drags, counts.bothButtonDrags, counts.clicks,
-                counts.releasesOutside, counts.resizes, seed);
+                "%d releases outside, %d resizes); seed %u, actions %s\n",
+                program->name, seconds, actionCount, counts.drags, counts.bothButtonDrags, counts.clicks,
+                counts.releasesOutside, counts.resizes, seed, actions.c_str());
     std::printf("soak: %s resident memory: %ld KiB after 1 s, %ld KiB at the end (%+ld KiB), peak %ld KiB; "
                 "exit code %d\n",
                 program->name, firstSecond, atEnd, growth, peak, code);
+    std::printf("soak: %s resident memory every 10 s (KiB):%s\n", program->name, series.c_str());
+    std::printf("soak: %s after 1 s: %s; at the end: %s\n", program->name, firstParts.c_str(), endParts.c_str());
     bool passed = true;
     if (code != 0) {
         std::printf("soak: FAILED: exit code %d, not 0\n", code);
