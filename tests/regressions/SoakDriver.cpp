@@ -5,9 +5,10 @@
 // back. Then it presses Escape. It passes when the program ends with code 0
 // and its resident memory at the end exceeds what it held after its first
 // second by at most 1 MiB.
-//   soak_driver PROGRAM_DIR PROGRAM SECONDS [SEED [ACTIONS]]
+//   soak_driver PROGRAM_DIR PROGRAM SECONDS [SEED [ACTIONS [PICTURE.ppm]]]
 // ACTIONS narrows the script for finding what memory growth comes from:
 // "all" (the default), "input" (no resizes) or "resize" (resizes only).
+// PICTURE.ppm receives what the window shows at the end, before Escape.
 #include "tests/support/XSession.h"
 
 #include <cstdint>
@@ -304,6 +305,13 @@ int main(int argc, char** argv)
     SleepMs(1000);
     const long atEnd = ResidentKiB(run.Pid());
     const std::string endParts = ResidentParts(run.Pid());
+
+    if (argc > 6) {
+        ScreenImage picture;
+        if (!x.CaptureWindow(window, &picture) || !picture.SavePpm(argv[6])) {
+            std::fprintf(stderr, "soak: cannot save the picture %s\n", argv[6]);
+        }
+    }
 
     x.Focus(window);
     x.TapKey(XK_Escape);
