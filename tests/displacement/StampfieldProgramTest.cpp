@@ -2,10 +2,7 @@
 // its 1024 x 768 window, a left-button drag over the lower-left panel paints
 // the map (grey in the panel, raised red on the grid), the right button
 // paints nothing, and Escape or closing the window ends it with code 0.
-// gtest before Xlib, whose macros clash with its names.
-#include <gtest/gtest.h>
-
-#include "tests/support/XSession.h"
+#include "tests/support/ProgramTest.h"
 
 #include <cstdlib>
 #include <string>
@@ -17,19 +14,6 @@ namespace {
 const char* const kTitle = "VELKOR - Chapter 5 - Displacement Mapping";
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-
-std::string ProgramPath()
-{
-    const char* dir = std::getenv("VELKOR_PROGRAM_DIR");
-    return std::string(dir != nullptr ? dir : ".") + "/Stampfield";
-}
-
-// An empty working directory: the program reads no files.
-std::string EmptyDirectory()
-{
-    char path[] = "/tmp/stampfield-run-XXXXXX";
-    return mkdtemp(path) != nullptr ? std::string(path) : std::string();
-}
 
 bool IsRed(const ScreenPixel& c)
 {
@@ -69,32 +53,14 @@ int BrightestInPanel(const ScreenImage& image, int* atX, int* atY)
     return best;
 }
 
-class StampfieldProgram : public ::testing::Test {
+class StampfieldProgram : public ProgramTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(server.Start(1280, 1024)) << server.Log();
-        const std::string dir = EmptyDirectory();
-        ASSERT_FALSE(dir.empty());
-        ASSERT_TRUE(run.Start(ProgramPath(), dir, server.Display())) << ProgramPath();
-        ASSERT_TRUE(client.Open(server.Display()));
-        const auto box = client.WaitForMessageBox(kTitle, 15000);
-        ASSERT_NE(box, 0u) << run.Stderr();
-        ASSERT_TRUE(client.AnswerMessageBox(box, XK_Escape));  // No: windowed
-        window = client.WaitForWindow(kTitle, 15000);
-        ASSERT_NE(window, 0u) << run.Stderr();
-        ASSERT_TRUE(client.WaitForSize(window, kWidth, kHeight, 10000));
-        SleepMs(500);  // some frames
-    }
-
-    void TearDown() override { run.Kill(); }
+    void SetUp() override { StartAnsweredNo("Stampfield", kTitle, kWidth, kHeight, EmptyDirectory()); }
 
     ScreenImage Capture()
     {
         SleepMs(300);  // the frame after the last input
-        ScreenImage image;
-        EXPECT_TRUE(client.CaptureWindow(window, &image));
-        return image;
+        return ProgramTest::Capture();
     }
 
     // Rubs back and forth around a panel point (x, up pixels above the
@@ -111,17 +77,6 @@ protected:
         ASSERT_TRUE(client.ButtonUp(button));
     }
 
-    void ExpectCleanExit()
-    {
-        int code = -1;
-        ASSERT_TRUE(run.WaitForExit(15000, &code)) << "still running";
-        EXPECT_EQ(code, 0) << run.Stderr();
-    }
-
-    XServer server;
-    ProgramRun run;
-    XClient client;
-    unsigned long window = 0;
 };
 
 TEST_F(StampfieldProgram, OpensWithABlueGridAndABlackPanel)

@@ -4,10 +4,7 @@
 // under a left drag and relights it under a right drag, and ends with exit
 // code 0. Started in an empty folder it ends with code 1 and names the file
 // it could not load.
-// gtest before Xlib, whose macros clash with its names.
-#include <gtest/gtest.h>
-
-#include "tests/support/XSession.h"
+#include "tests/support/ProgramTest.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,12 +18,6 @@
 namespace {
 
 const char* const kTitle = "VELKOR - Chapter 5 - Parallax Mapping";
-
-std::string ProgramDir()
-{
-    const char* dir = std::getenv("VELKOR_PROGRAM_DIR");
-    return dir != nullptr ? dir : ".";
-}
 
 bool Black(const ScreenPixel& c)
 {
@@ -73,46 +64,19 @@ long Changed(const ScreenImage& a, const ScreenImage& b)
     return count;
 }
 
-class BrightfoldProgram : public ::testing::Test {
+class BrightfoldProgram : public ProgramTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.Start(1280, 1024)) << server.Log();
-        ASSERT_TRUE(run.Start(ProgramDir() + "/Brightfold", ProgramDir(), server.Display()));
-        ASSERT_TRUE(client.Open(server.Display()));
-        const auto box = client.WaitForMessageBox(kTitle, 15000);
-        ASSERT_NE(box, 0u) << run.Stderr();
-        ASSERT_TRUE(client.AnswerMessageBox(box, XK_Escape));  // No: windowed
-        window = client.WaitForWindow(kTitle, 15000);
-        ASSERT_NE(window, 0u) << run.Stderr();
-        ASSERT_TRUE(client.WaitForSize(window, 1024, 768, 10000));
-        SleepMs(700);  // some frames
-    }
-
-    void TearDown() override
-    {
-        run.Kill();
-    }
-
-    ScreenImage Capture()
-    {
-        ScreenImage image;
-        EXPECT_TRUE(client.CaptureWindow(window, &image));
-        return image;
+        StartAnsweredNo("Brightfold", kTitle, 1024, 768, ProgramDir());
+        SleepMs(200);  // the shaders take a moment longer
     }
 
     void ExpectCleanExit()
     {
-        int code = -1;
-        ASSERT_TRUE(run.WaitForExit(15000, &code)) << "still running";
-        EXPECT_EQ(code, 0) << run.Stderr();
+        ProgramTest::ExpectCleanExit();
         EXPECT_EQ(run.Stderr(), "");
     }
-
-    XServer server;
-    ProgramRun run;
-    XClient client;
-    unsigned long window = 0;
 };
 
 // Face-on from the start camera the 1 x 1 wall fills 515 pixels each way
@@ -192,7 +156,7 @@ TEST(BrightfoldWithoutFiles, EndsWithCodeOneAndNamesTheFirstMissingFile)
     XServer server;
     ASSERT_TRUE(server.Start(1280, 1024)) << server.Log();
     ProgramRun run;
-    ASSERT_TRUE(run.Start(ProgramDir() + "/Brightfold", path, server.Display()));
+    ASSERT_TRUE(run.Start(ProgramTest::ProgramPath("Brightfold"), path, server.Display()));
     XClient client;
     ASSERT_TRUE(client.Open(server.Display()));
     const auto box = client.WaitForMessageBox(kTitle, 15000);
@@ -217,7 +181,7 @@ int RunOnce(const std::string& folder, const std::string& cacheHome, std::string
     XServer server;
     EXPECT_TRUE(server.Start(1280, 1024)) << server.Log();
     ProgramRun run;
-    EXPECT_TRUE(run.Start(ProgramDir() + "/Brightfold", folder, server.Display(), {"XDG_CACHE_HOME=" + cacheHome}));
+    EXPECT_TRUE(run.Start(ProgramTest::ProgramPath("Brightfold"), folder, server.Display(), {"XDG_CACHE_HOME=" + cacheHome}));
     XClient client;
     EXPECT_TRUE(client.Open(server.Display()));
     const auto box = client.WaitForMessageBox(kTitle, 15000);
@@ -247,9 +211,9 @@ TEST(BrightfoldWithAWarningShader, IsRefusedEveryTime)
     ASSERT_NE(mkdtemp(path), nullptr);
     const std::string folder = path;
     for (const char* name : {"parallax_color_texture.tga", "parallax_normbump_texture.tga", "parallax_vert_shad.txt"}) {
-        Copy(ProgramDir() + "/" + name, folder + "/" + name);
+        Copy(ProgramTest::ProgramDir() + "/" + name, folder + "/" + name);
     }
-    std::ifstream original(ProgramDir() + "/parallax_frag_shad.txt");
+    std::ifstream original(ProgramTest::ProgramDir() + "/parallax_frag_shad.txt");
     std::string versionLine;
     std::getline(original, versionLine);
     std::stringstream rest;

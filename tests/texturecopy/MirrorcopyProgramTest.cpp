@@ -1,10 +1,7 @@
 // The Mirrorcopy program itself on a private X server: answered No, it shows
 // the textured teapot in an 800 x 600 client area, turns the teapot and the
 // dodecahedron under real drags, and ends with exit code 0.
-// gtest before Xlib, whose macros clash with its names.
-#include <gtest/gtest.h>
-
-#include "tests/support/XSession.h"
+#include "tests/support/ProgramTest.h"
 
 #include <cstdlib>
 #include <string>
@@ -17,19 +14,6 @@ namespace {
 const char* const kTitle = "VELKOR - Chapter 5 - Render To Texture 1";
 const ScreenPixel kBackground{179, 77, 77};
 const ScreenPixel kWhite{255, 255, 255};
-
-std::string ProgramPath()
-{
-    const char* dir = std::getenv("VELKOR_PROGRAM_DIR");
-    return std::string(dir != nullptr ? dir : ".") + "/Mirrorcopy";
-}
-
-// An empty working directory: the program reads no files.
-std::string EmptyDirectory()
-{
-    char path[] = "/tmp/mirrorcopy-run-XXXXXX";
-    return mkdtemp(path) != nullptr ? std::string(path) : std::string();
-}
 
 bool Greenish(const ScreenPixel& c)
 {
@@ -68,48 +52,9 @@ int OutlineChange(const ScreenImage& a, const ScreenImage& b)
     return count;
 }
 
-class MirrorcopyProgram : public ::testing::Test {
+class MirrorcopyProgram : public ProgramTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(server.Start(1280, 1024)) << server.Log();
-        const std::string dir = EmptyDirectory();
-        ASSERT_FALSE(dir.empty());
-        ASSERT_TRUE(run.Start(ProgramPath(), dir, server.Display())) << ProgramPath();
-        ASSERT_TRUE(client.Open(server.Display()));
-        const auto box = client.WaitForMessageBox(kTitle, 15000);
-        ASSERT_NE(box, 0u) << run.Stderr();
-        ASSERT_TRUE(client.AnswerMessageBox(box, XK_Escape));  // No: windowed
-        window = client.WaitForWindow(kTitle, 15000);
-        ASSERT_NE(window, 0u) << run.Stderr();
-        ASSERT_TRUE(client.WaitForSize(window, 800, 600, 10000));
-        SleepMs(500);  // some frames
-    }
-
-    void TearDown() override
-    {
-        run.Kill();
-    }
-
-    ScreenImage Capture()
-    {
-        ScreenImage image;
-        EXPECT_TRUE(client.CaptureWindow(window, &image));
-        return image;
-    }
-
-    // Ends the run and expects a clean exit.
-    void ExpectCleanExit()
-    {
-        int code = -1;
-        ASSERT_TRUE(run.WaitForExit(15000, &code)) << "still running";
-        EXPECT_EQ(code, 0) << run.Stderr();
-    }
-
-    XServer server;
-    ProgramRun run;
-    XClient client;
-    unsigned long window = 0;  // the program's X window
+    void SetUp() override { StartAnsweredNo("Mirrorcopy", kTitle, 800, 600, EmptyDirectory()); }
 };
 
 // A normal frame: the second clear colour around the teapot, the teapot in
@@ -195,10 +140,10 @@ TEST_F(MirrorcopyProgram, RightDragTurnsTheDodecahedron)
 // exit code 1, never GLUT's own exit.
 TEST(MirrorcopyWithoutDisplay, FailsThroughTheShell)
 {
-    const std::string dir = EmptyDirectory();
+    const std::string dir = ProgramTest::EmptyDirectory();
     ASSERT_FALSE(dir.empty());
     ProgramRun run;
-    ASSERT_TRUE(run.Start(ProgramPath(), dir, ""));
+    ASSERT_TRUE(run.Start(ProgramTest::ProgramPath("Mirrorcopy"), dir, ""));
     int code = -1;
     ASSERT_TRUE(run.WaitForExit(15000, &code));
     EXPECT_EQ(code, 1);
