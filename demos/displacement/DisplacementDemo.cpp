@@ -71,17 +71,21 @@ void DisplacementDemo::DisplaceGrid()
         return;
     }
     const int count = grid->vertexCount < kGridVertices ? grid->vertexCount : kGridVertices;
+    // Held in locals: the colour bytes are written through a byte pointer,
+    // which may alias anything, so fields read in the loop would be reloaded.
+    Vector3* const positions = grid->positions;
+    std::uint8_t* const colours = grid->colours;
     for (int k = 0; k < count; ++k) {
-        Vector3& position = grid->positions[k];
+        Vector3& position = positions[k];
         const float u = static_cast<float>(position.x * static_cast<double>(0.1f) + 0.5f);
         const float v = static_cast<float>(position.z * static_cast<double>(0.1f) + 0.5f);
         const float h = heightMap.Sample(u, v);
         position.y = static_cast<float>(5.0 * h);
-        const int red = static_cast<int>(5.0 * h * 42.5);
-        std::uint8_t* colour = grid->colours + 4 * k;
-        colour[0] = static_cast<std::uint8_t>(red & 0xFF);
+        const auto red = static_cast<std::uint8_t>(static_cast<int>(5.0 * h * 42.5) & 0xFF);
+        std::uint8_t* colour = colours + 4 * k;
+        colour[0] = red;
         colour[1] = 0;
-        colour[2] = static_cast<std::uint8_t>(~colour[0]);
+        colour[2] = static_cast<std::uint8_t>(~red);
     }
 }
 

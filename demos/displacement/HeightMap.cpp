@@ -15,24 +15,6 @@ bool FloatTexturesOffered()
     return GLeeEnabled("GL_ATI_texture_float");
 }
 
-// NaN counts as below 0, so it can never make a cell index.
-float Clamp01(float value)
-{
-    if (!(value >= 0.0f)) {
-        return 0.0f;
-    }
-    if (value > 1.0f) {
-        return 1.0f;
-    }
-    return value;
-}
-
-// The cell index nearest below a clamped coordinate along a side of count cells.
-int CellAt(int count, float coordinate)
-{
-    return static_cast<int>(static_cast<double>(count - 1) * static_cast<double>(coordinate));
-}
-
 }  // namespace
 
 HeightMap::HeightMap() : heights(nullptr), width(0), height(0), byteSize(0), texture(0), floatTexture(0) {}
@@ -126,14 +108,4 @@ void HeightMap::Stamp(float u, float v)
             cell = Clamp01(static_cast<float>(cell + step * 0.00390625));
         }
     }
-}
-
-float HeightMap::Sample(float u, float v) const
-{
-    if (heights == nullptr) {
-        return 0.0f;
-    }
-    const int column = CellAt(width, Clamp01(u));
-    const int row = CellAt(height, Clamp01(v));
-    return heights[row * width + column];
 }

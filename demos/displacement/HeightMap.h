@@ -33,8 +33,32 @@ public:
     // Adds the brush around the cell nearest below (u, v), clamped to [0, 1].
     void Stamp(float u, float v);
 
-    // The height of the cell nearest below (u, v), clamped to [0, 1].
-    float Sample(float u, float v) const;
+    // The height of the cell nearest below (u, v), clamped to [0, 1]. Kept
+    // inline: the grid pass samples once for each of its 4,225 vertices.
+    float Sample(float u, float v) const
+    {
+        if (heights == nullptr) {
+            return 0.0f;
+        }
+        return heights[CellAt(height, Clamp01(v)) * width + CellAt(width, Clamp01(u))];
+    }
+
+    // A coordinate clamped to [0, 1]; NaN counts as below 0, so it can never
+    // make a cell index.
+    static float Clamp01(float value)
+    {
+        if (!(value >= 0.0f)) {
+            return 0.0f;
+        }
+        return value > 1.0f ? 1.0f : value;
+    }
+
+    // The cell nearest below a clamped coordinate along a side of count
+    // cells, the product formed in double precision and truncated.
+    static int CellAt(int count, float coordinate)
+    {
+        return static_cast<int>(static_cast<double>(count - 1) * static_cast<double>(coordinate));
+    }
 
     float* heights;       // row-major, width x height; null when empty
     int width;            // columns
