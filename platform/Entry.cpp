@@ -3,10 +3,17 @@
 // command; its result is the exit code.
 #include "platform/Win32.h"
 
+#include <malloc.h>
+
 #include <string>
 
 int main(int argc, char** argv)
 {
+    // Framebuffers are reallocated at every window size. glibc would raise
+    // its mmap threshold after the first large free and keep later ones in
+    // the heap for good; a fixed threshold hands them back to the system.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) {
