@@ -68,6 +68,7 @@ public:
 
 private:
     static int StartupFailed(const Program& program, const char* what);
+    static void DeleteScene();
     static void RunFrames();
     static int EndRun();
 
@@ -85,6 +86,16 @@ int Shell<Scene, Routing>::StartupFailed(const Program& program, const char* wha
         std::fprintf(stderr, "%s: start-up failed: %s\n", program.name, what);
     }
     return 1;
+}
+
+// The scene goes through its virtual destructor, exactly once, and the
+// window procedure sees no scene afterwards.
+template <class Scene, class Routing>
+void Shell<Scene, Routing>::DeleteScene()
+{
+    Scene* scene = CurrentDemo<Scene>;
+    CurrentDemo<Scene> = nullptr;
+    delete scene;
 }
 
 template <class Scene, class Routing>
@@ -112,6 +123,7 @@ int Shell<Scene, Routing>::WinMain(HINSTANCE instance, const Program& program)
     windowClass.lpszClassName = ClassName;
     windowClass.hIconSm = LoadIconA(nullptr, IDI_WINLOGO);
     if (RegisterClassExA(&windowClass) == 0) {
+        DeleteScene();
         return StartupFailed(program, "the window class could not be registered");
     }
 
@@ -154,6 +166,7 @@ int Shell<Scene, Routing>::WinMain(HINSTANCE instance, const Program& program)
         if (Fullscreen) {
             ChangeDisplaySettingsA(nullptr, 0);
         }
+        DeleteScene();
         return StartupFailed(program, "the window could not be created");
     }
 
@@ -171,7 +184,7 @@ int Shell<Scene, Routing>::WinMain(HINSTANCE instance, const Program& program)
         if (Fullscreen) {
             ChangeDisplaySettingsA(nullptr, 0);
         }
-        delete CurrentDemo<Scene>;
+        DeleteScene();
         return StartupFailed(program, "the scene did not initialise");
     }
 
@@ -213,7 +226,7 @@ int Shell<Scene, Routing>::EndRun()
 {
     // The context is still current for the scene's releases.
     CurrentDemo<Scene>->Shutdown();
-    delete CurrentDemo<Scene>;
+    DeleteScene();
 
     wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(GLContext);

@@ -412,6 +412,7 @@ TEST_P(ShellFailureTest, EndsWithCodeOneAndOneLine)
 
     EXPECT_EQ(code, 1);
     EXPECT_EQ(err, std::string(c.line) + "\n");
+    EXPECT_EQ(CurrentDemo<ProbeScene>, nullptr);  // deleted, once
     EXPECT_TRUE(fake::Entries("scene.Render").empty());
     EXPECT_TRUE(fake::Entries("scene.Shutdown").empty());
     const std::vector<std::string> tail = Names({"RegisterClassExA", "MessageBoxA", "CreateWindowExA", "scene.Init",
@@ -424,13 +425,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"RegistrationFails", true, false, false, false,
                     "Probe: start-up failed: the window class could not be registered",
-                    {"RegisterClassExA"}},
+                    {"RegisterClassExA", "scene.destroy"}},
         FailureCase{"WindowCreationFails", false, true, false, false,
                     "Probe: start-up failed: the window could not be created",
-                    {"RegisterClassExA", "MessageBoxA", "CreateWindowExA"}},
+                    {"RegisterClassExA", "MessageBoxA", "CreateWindowExA", "scene.destroy"}},
         FailureCase{"WindowCreationFailsFullscreen", false, true, false, true,
                     "Probe: start-up failed: the window could not be created",
-                    {"RegisterClassExA", "MessageBoxA", "CreateWindowExA", "ChangeDisplaySettingsA(null"}},
+                    {"RegisterClassExA", "MessageBoxA", "CreateWindowExA", "ChangeDisplaySettingsA(null", "scene.destroy"}},
         FailureCase{"InitFails", false, false, true, false, "Probe: start-up failed: the scene did not initialise",
                     {"RegisterClassExA", "MessageBoxA", "CreateWindowExA", "scene.Init", "scene.destroy"}},
         FailureCase{"InitFailsFullscreen", false, false, true, true,

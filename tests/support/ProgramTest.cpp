@@ -34,7 +34,30 @@ void ProgramTest::StartAnsweredNo(const std::string& name, const std::string& ti
     window = client.WaitForWindow(title, 15000);
     ASSERT_NE(window, 0u) << run.Stderr();
     ASSERT_TRUE(client.WaitForSize(window, width, height, 10000));
-    SleepMs(500);  // some frames
+    // Every program draws something other than black in its first frame;
+    // under the sanitizers or a loaded machine that can take a while.
+    ASSERT_TRUE(WaitForFirstFrame(20000)) << "no frame shown: " << run.Stderr();
+    SleepMs(300);  // a few more frames
+}
+
+bool ProgramTest::WaitForFirstFrame(int timeoutMs)
+{
+    const std::int64_t end = MonotonicMs() + timeoutMs;
+    while (MonotonicMs() < end) {
+        ScreenImage image;
+        if (client.CaptureWindow(window, &image)) {
+            for (int y = 0; y < image.Height(); y += 4) {
+                for (int x = 0; x < image.Width(); x += 4) {
+                    const ScreenPixel c = image.Pixel(x, y);
+                    if (c.r != 0 || c.g != 0 || c.b != 0) {
+                        return true;
+                    }
+                }
+            }
+        }
+        SleepMs(50);
+    }
+    return false;
 }
 
 ScreenImage ProgramTest::Capture()

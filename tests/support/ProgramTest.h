@@ -25,6 +25,9 @@ protected:
     void StartAnsweredNo(const std::string& name, const std::string& title, int width, int height,
                          const std::string& workingDir);
 
+    // Polls the window until it shows anything but black.
+    bool WaitForFirstFrame(int timeoutMs);
+
     void TearDown() override { run.Kill(); }
 
     ScreenImage Capture();
