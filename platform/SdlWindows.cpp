@@ -81,10 +81,6 @@ bool EnsureVideo()
     if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") != nullptr ? "x11,wayland" : "x11");
     }
-    // Mesa answers a shader it has compiled before from its disk cache, with
-    // an empty compiler log: a warning would then pass on every run but the
-    // first. Compiling afresh keeps the log honest; it costs a few ms at start.
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
