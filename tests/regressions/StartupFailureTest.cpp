@@ -163,15 +163,8 @@ class NoDisplay : public testing::TestWithParam<ProgramInfo> {};
 
 TEST_P(NoDisplay, EndsWithCodeOneAndOneLine)
 {
-    // A display number far above those Xvfb -displayfd hands out to the
-    // tests running beside this one, with no server behind it.
-    std::string gone;
-    for (int number = 64000; number < 64100 && gone.empty(); ++number) {
-        const std::string n = std::to_string(number);
-        if (access(("/tmp/.X11-unix/X" + n).c_str(), F_OK) != 0 && access(("/tmp/.X" + n + "-lock").c_str(), F_OK) != 0) {
-            gone = ":" + n;
-        }
-    }
+    // A display number no test beside this one takes, with no server behind it.
+    const std::string gone = UnusedDisplay();
     ASSERT_FALSE(gone.empty());
     const ProgramInfo& program = GetParam();
     ProgramRun run;
