@@ -1,13 +1,18 @@
 // libFuzzer target for the TGA reader. The reader takes a path, so every
 // input is written to one file (in /dev/shm when it exists) and loaded from
 // there. A loaded image must be consistent with its header and every one of
-// its pixel bytes must be readable; a refused one must hold no pixels.
+// its pixel bytes must be readable; a refused one must hold no pixels. For
+// the colour kinds that stb_image also reads (types 2 and 10 at 24 or 32
+// bits), a load that both accept must give the same pixels.
 #include "assets/TgaImage.h"
+#include "fuzz/StbReference.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -102,6 +107,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     volatile unsigned sink = sum;
     (void)sink;
+
+    // Same pixels as the reference: ours bottom row first, stb's top row first.
+    const std::uint8_t type = data[2];
+    const std::uint8_t depth = data[16];
+    int stbWidth = 0, stbHeight = 0, stbChannels = 0;
+    std::vector<std::uint8_t> reference;
+    if ((type == 2 || type == 10) && (depth == 24 || depth == 32) && data[1] == 0 &&
+        StbDecodeTga(data, size, &stbWidth, &stbHeight, &stbChannels, &reference)) {
+        const int channels = depth / 8;
+        if (stbWidth != static_cast<int>(width) || stbHeight != static_cast<int>(height) || stbChannels != channels) {
+            Fail("size or channels differ from stb_image");
+        }
+        const std::size_t row = std::size_t{width} * channels;
+        for (std::uint32_t y = 0; y < height; ++y) {
+            const std::uint8_t* ours = image.pixels + std::size_t{y} * row;
+            const std::uint8_t* theirs = reference.data() + std::size_t{height - 1 - y} * row;
+            if (std::memcmp(ours, theirs, row) != 0) {
+                Fail("pixels differ from stb_image");
+            }
+        }
+    }
 
     image.Release();
     if (image.pixels != nullptr) {
