@@ -88,6 +88,7 @@ TEST_F(BrightfoldProgram, ShowsTheLitWallAndEscapeEndsIt)
     ASSERT_EQ(frame.Width(), 1024);
     ASSERT_EQ(frame.Height(), 768);
     const WallView wall = Look(frame);
+    ASSERT_GT(wall.lit, 0) << "nothing drawn";
     EXPECT_NEAR(wall.left, 512 - 257, 3);
     EXPECT_NEAR(wall.right, 512 + 257, 3);
     EXPECT_NEAR(wall.top, 384 - 257, 3);
