@@ -9,6 +9,7 @@
 // ACTIONS narrows the script for finding what memory growth comes from:
 // "all" (the default), "input" (no resizes) or "resize" (resizes only).
 // PICTURE.ppm receives what the window shows at the end, before Escape.
+#include "tests/support/Programs.h"
 #include "tests/support/XSession.h"
 
 #include <cstdint>
@@ -19,17 +20,6 @@
 #include <string>
 
 namespace {
-
-struct ProgramInfo {
-    const char* name;
-    const char* title;
-};
-
-const ProgramInfo kPrograms[] = {
-    {"Brightfold", "VELKOR - Chapter 5 - Parallax Mapping"},
-    {"Stampfield", "VELKOR - Chapter 5 - Displacement Mapping"},
-    {"Mirrorcopy", "VELKOR - Chapter 5 - Render To Texture 1"},
-};
 
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;

@@ -6,6 +6,7 @@
 // gtest first: the X headers behind the harness define None and Bool.
 #include <gtest/gtest.h>
 
+#include "tests/support/Programs.h"
 #include "tests/support/XSession.h"
 
 #include <cstdint>
@@ -19,17 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct ProgramInfo {
-    const char* name;
-    const char* title;
-};
-
-const ProgramInfo kPrograms[] = {
-    {"Brightfold", "VELKOR - Chapter 5 - Parallax Mapping"},
-    {"Stampfield", "VELKOR - Chapter 5 - Displacement Mapping"},
-    {"Mirrorcopy", "VELKOR - Chapter 5 - Render To Texture 1"},
-};
 
 const char* const kDataFiles[] = {
     "parallax_color_texture.tga",
