@@ -82,23 +82,28 @@ bool PointerInside(PlatformWindow* window, int x, int y)
            y < window->reportedHeight;
 }
 
+// Queues WM_SIZE when the client size differs from the last one reported.
+void PostSize(PlatformWindow* window, WPARAM kind, int width, int height)
+{
+    if (width == window->reportedWidth && height == window->reportedHeight) {
+        return;
+    }
+    window->reportedWidth = width;
+    window->reportedHeight = height;
+    sdlplatform::Post(window, WM_SIZE, kind, MAKELPARAM(width, height));
+}
+
 void TranslateWindowEvent(PlatformWindow* window, const SDL_WindowEvent& event)
 {
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         if (!window->minimised) {
-            if (event.data1 != window->reportedWidth || event.data2 != window->reportedHeight) {
-                window->reportedWidth = event.data1;
-                window->reportedHeight = event.data2;
-                sdlplatform::Post(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(event.data1, event.data2));
-            }
+            PostSize(window, SIZE_RESTORED, event.data1, event.data2);
         }
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
         window->minimised = true;
-        window->reportedWidth = 0;
-        window->reportedHeight = 0;
-        sdlplatform::Post(window, WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(0, 0));
+        PostSize(window, SIZE_MINIMIZED, 0, 0);
         break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED: {
@@ -106,12 +111,7 @@ void TranslateWindowEvent(PlatformWindow* window, const SDL_WindowEvent& event)
         int width = 0;
         int height = 0;
         SDL_GetWindowSize(window->sdl, &width, &height);
-        if (width != window->reportedWidth || height != window->reportedHeight) {
-            window->reportedWidth = width;
-            window->reportedHeight = height;
-            const WPARAM kind = event.event == SDL_WINDOWEVENT_MAXIMIZED ? SIZE_MAXIMIZED : SIZE_RESTORED;
-            sdlplatform::Post(window, WM_SIZE, kind, MAKELPARAM(width, height));
-        }
+        PostSize(window, event.event == SDL_WINDOWEVENT_MAXIMIZED ? SIZE_MAXIMIZED : SIZE_RESTORED, width, height);
         break;
     }
     case SDL_WINDOWEVENT_EXPOSED:

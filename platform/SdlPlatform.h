@@ -52,9 +52,6 @@ void Post(PlatformWindow* window, UINT message, WPARAM wParam, LPARAM lParam);
 // Drops every queued message addressed to the window.
 void DiscardMessages(PlatformWindow* window);
 
-// Sends WM_SIZE when the client size differs from the last one reported.
-void ReportSize(PlatformWindow* window, int width, int height);
-
 // The fullscreen mode set by ChangeDisplaySettingsA, if one is pending.
 bool PendingFullscreenMode(SDL_DisplayMode* mode);
 

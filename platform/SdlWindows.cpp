@@ -60,6 +60,18 @@ void CleanUpAtExit()
     SDL_Quit();
 }
 
+// Sends WM_SIZE with the client size when it differs from the last one
+// reported: the first showing sizes the scene before its Init.
+void SendSizeIfChanged(PlatformWindow* window, int width, int height)
+{
+    if (width == window->reportedWidth && height == window->reportedHeight) {
+        return;
+    }
+    window->reportedWidth = width;
+    window->reportedHeight = height;
+    sdlplatform::Send(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
+}
+
 }  // namespace
 
 namespace sdlplatform {
@@ -95,17 +107,6 @@ LRESULT Send(PlatformWindow* window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     return window->procedure(window, message, wParam, lParam);
-}
-
-void ReportSize(PlatformWindow* window, int width, int height)
-{
-    if (width == window->reportedWidth && height == window->reportedHeight) {
-        return;
-    }
-    window->reportedWidth = width;
-    window->reportedHeight = height;
-    const WPARAM kind = (width == 0 && height == 0 && window->minimised) ? SIZE_MINIMIZED : SIZE_RESTORED;
-    Send(window, WM_SIZE, kind, MAKELPARAM(width, height));
 }
 
 bool CreateSdlWindow(PlatformWindow* window, bool opengl)
@@ -278,7 +279,7 @@ BOOL ShowWindow(HWND window, int command)
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window->sdl, &width, &height);
-    ReportSize(window, width, height);
+    SendSizeIfChanged(window, width, height);
     return wasVisible;
 }
 

@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -174,61 +172,6 @@ TEST(BrightfoldWithoutFiles, EndsWithCodeOneAndNamesTheFirstMissingFile)
     }
     EXPECT_TRUE(named) << run.Stderr();
     rmdir(path);
-}
-
-// Runs Brightfold from a folder, answers No, and returns its exit code.
-int RunOnce(const std::string& folder, const std::string& cacheHome, std::string* errors)
-{
-    XServer server;
-    EXPECT_TRUE(server.Start(1280, 1024)) << server.Log();
-    ProgramRun run;
-    EXPECT_TRUE(run.Start(ProgramTest::ProgramPath("Brightfold"), folder, server.Display(), {"XDG_CACHE_HOME=" + cacheHome}));
-    XClient client;
-    EXPECT_TRUE(client.Open(server.Display()));
-    const auto box = client.WaitForMessageBox(kTitle, 15000);
-    EXPECT_NE(box, 0u) << run.Stderr();
-    EXPECT_TRUE(client.AnswerMessageBox(box, XK_Escape));
-    int code = -1;
-    if (!run.WaitForExit(15000, &code)) {
-        ADD_FAILURE() << "still running: the shader was accepted";
-    }
-    *errors = run.Stderr();
-    return code;
-}
-
-void Copy(const std::string& from, const std::string& to)
-{
-    std::ifstream in(from, std::ios::binary);
-    std::ofstream out(to, std::ios::binary);
-    out << in.rdbuf();
-}
-
-// A fragment shader that compiles with a warning is refused on every start,
-// not only on the first: the GL's shader cache must not hand back a clean
-// log for a source it has seen compile before.
-TEST(BrightfoldWithAWarningShader, IsRefusedEveryTime)
-{
-    char path[] = "/tmp/brightfold-warning-XXXXXX";
-    ASSERT_NE(mkdtemp(path), nullptr);
-    const std::string folder = path;
-    for (const char* name : {"parallax_color_texture.tga", "parallax_normbump_texture.tga", "parallax_vert_shad.txt"}) {
-        Copy(ProgramTest::ProgramDir() + "/" + name, folder + "/" + name);
-    }
-    std::ifstream original(ProgramTest::ProgramDir() + "/parallax_frag_shad.txt");
-    std::string versionLine;
-    std::getline(original, versionLine);
-    std::stringstream rest;
-    rest << original.rdbuf();
-    std::ofstream(folder + "/parallax_frag_shad.txt")
-        << versionLine << "\n#extension GL_VELKOR_no_such_extension : warn\n" << rest.str();
-
-    const std::string cache = folder + "/cache";
-    for (int attempt = 1; attempt <= 2; ++attempt) {
-        std::string errors;
-        EXPECT_EQ(RunOnce(folder, cache, &errors), 1) << "attempt " << attempt;
-        EXPECT_NE(errors.find("parallax_frag_shad.txt"), std::string::npos) << errors;
-    }
-    std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 }  // namespace

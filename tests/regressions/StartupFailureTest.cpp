@@ -1,8 +1,9 @@
 // Every way a program can fail to start ends it with exit code 1 and one
 // line "<Program>: start-up failed: ..." on stderr that names the cause: no
 // reachable display (all three programs), and for Brightfold a missing or
-// damaged data file and a shader source that does not compile. The programs
-// run for real on a private Xvfb; the start-up question is answered No.
+// damaged data file and a shader source that does not compile cleanly, on
+// every start, not only the first. The programs run for real on a private
+// Xvfb; the start-up question is answered No.
 // gtest first: the X headers behind the harness define None and Bool.
 #include <gtest/gtest.h>
 
@@ -127,11 +128,11 @@ protected:
 
     // Starts the program from the folder, answers the start-up question No
     // and waits for it to end.
-    void RunToExit(const ProgramInfo& program, const std::string& folder)
+    void RunToExit(const ProgramInfo& program, const std::string& folder, const std::vector<std::string>& extraEnv = {})
     {
         ASSERT_NE(server_, nullptr) << "Xvfb did not start";
         const std::string executable = ProgramDir() + "/" + program.name;
-        ASSERT_TRUE(run_.Start(executable, folder, server_->Display())) << executable;
+        ASSERT_TRUE(run_.Start(executable, folder, server_->Display(), extraEnv)) << executable;
         XClient x;
         ASSERT_TRUE(x.Open(server_->Display()));
         const XWindow box = x.WaitForMessageBox(program.title, 15000);
@@ -251,6 +252,29 @@ TEST_P(BrightfoldDataFault, EndsWithCodeOneAndNamesTheFile)
 
 INSTANTIATE_TEST_SUITE_P(Files, BrightfoldDataFault, testing::ValuesIn(kFaults),
                          [](const testing::TestParamInfo<DataFault>& param) { return std::string(param.param.name); });
+
+// A fragment shader that compiles with a warning is refused on every start,
+// not only on the first: the GL's shader cache must not hand back a clean
+// log for a source it has seen compile before.
+TEST_F(StartupFailure, AWarningShaderIsRefusedOnEveryStart)
+{
+    DataFolder folder;
+    ASSERT_TRUE(folder.Make()) << "Brightfold's data files are not beside it in " << ProgramDir();
+    const std::string source = ReadFile(folder.File("parallax_frag_shad.txt"));
+    const std::size_t versionEnd = source.find('\n') + 1;
+    ASSERT_TRUE(WriteFile(folder.File("parallax_frag_shad.txt"),
+                          source.substr(0, versionEnd) + "#extension GL_VELKOR_no_such_extension : warn\n" +
+                              source.substr(versionEnd)));
+    char cache[] = "/tmp/velkor-shader-cache-XXXXXX";
+    ASSERT_NE(mkdtemp(cache), nullptr);
+
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        RunToExit(kPrograms[0], folder.Path(), {std::string("XDG_CACHE_HOME=") + cache});
+        EXPECT_EQ(exitCode_, 1) << "attempt " << attempt;
+        EXPECT_NE(run_.Stderr().find("parallax_frag_shad.txt"), std::string::npos) << run_.Stderr();
+    }
+    std::system((std::string("rm -rf '") + cache + "'").c_str());
+}
 
 // The same folder with nothing changed starts: the faults above are what
 // makes the difference, not the copying.
