@@ -2,6 +2,7 @@
 // ARB shader-object entry points, and the length of the compiler's log.
 #include "assets/LoadShader.h"
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <new>
@@ -21,6 +22,43 @@ long FileLength(std::FILE* file)
         return -1;
     }
     return end;
+}
+
+// Mesa's shader cache answers a source it has compiled cleanly before
+// without compiling it, and with an empty log, so a source with warnings
+// would pass on every run but the first. A copy of the source with a
+// trailing comment that no run repeats cannot be in the cache: compiled
+// first, its log is the source's true log. When that log is empty the
+// unchanged source is compiled for use, which the cache may answer; when it
+// has text the copy itself is kept, so the object handed back holds the
+// whole log. Returns the shader object to use.
+GLhandleARB CompileWithTrueLog(GLenum shaderType, const GLcharARB* source, GLint count)
+{
+    static unsigned calls = 0;
+    char tag[96];
+    const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
+    const auto steady = std::chrono::steady_clock::now().time_since_epoch().count();
+    const int tagLength = std::snprintf(tag, sizeof tag, "\n// compiled afresh %lld.%lld.%u\n",
+                                        static_cast<long long>(wall), static_cast<long long>(steady), ++calls);
+
+    const GLhandleARB probe = glCreateShaderObjectARB(shaderType);
+    const GLcharARB* probeSources[2] = {source, tag};
+    const GLint probeLengths[2] = {count, tagLength};
+    glShaderSourceARB(probe, 2, probeSources, probeLengths);
+    glCompileShaderARB(probe);
+    GLint logLength = 0;
+    glGetObjectParameterivARB(probe, GL_OBJECT_INFO_LOG_LENGTH_ARB, &logLength);
+    if (logLength > 1) {
+        return probe;
+    }
+    glDeleteObjectARB(probe);
+
+    const GLhandleARB handle = glCreateShaderObjectARB(shaderType);
+    const GLcharARB* sources[1] = {source};
+    const GLint lengths[1] = {count};
+    glShaderSourceARB(handle, 1, sources, lengths);
+    glCompileShaderARB(handle);
+    return handle;
 }
 
 }  // namespace
@@ -55,11 +93,7 @@ GLhandleARB LoadShader(GLenum shaderType, const char* path, char* infoLog, GLint
     }
     source[count] = '\0';
 
-    const GLhandleARB handle = glCreateShaderObjectARB(shaderType);
-    const GLcharARB* sources[1] = {source};
-    const GLint lengths[1] = {static_cast<GLint>(count)};
-    glShaderSourceARB(handle, 1, sources, lengths);
-    glCompileShaderARB(handle);
+    const GLhandleARB handle = CompileWithTrueLog(shaderType, source, static_cast<GLint>(count));
     delete[] source;
 
     if (infoLog != nullptr && infoLogLength != nullptr) {

@@ -14,4 +14,10 @@
 // *infoLogLength holds the GL's log length minus one: 0 or -1 for an empty
 // log, the full length even when only its first part fit. The compile status
 // is not queried; callers judge a shader by the handle and the log length.
+//
+// The log is the compiler's true log on every run, also where a shader
+// cache would answer a source it has seen before with an empty one. A
+// shader whose log has text comes back as a compile of the file's text
+// followed by a comment of the loader's own; one with an empty log holds
+// exactly the file's text.
 GLhandleARB LoadShader(GLenum shaderType, const char* path, char* infoLog, GLint* infoLogLength);

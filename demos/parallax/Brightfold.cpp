@@ -1,5 +1,4 @@
 #include "demos/parallax/ParallaxDemo.h"
-#include "platform/ShaderCache.h"
 #include "shell/Shell.h"
 
 namespace {
@@ -11,7 +10,5 @@ using BrightfoldShell = Shell<ParallaxDemo, DeltaRouting<ParallaxDemo, &Parallax
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    // A shader with warnings is refused, so every start needs the real log.
-    CompileShadersAfresh();
     return BrightfoldShell::WinMain(instance, kBrightfold);
 }

@@ -7,6 +7,7 @@
 
 #include "shell/StartupFailure.h"
 
+#include <chrono>
 #include <ostream>
 #include <string>
 
@@ -181,22 +182,70 @@ INSTANTIATE_TEST_SUITE_P(
                     {"did not link", nullptr}}),
     CaseName());
 
+struct Compiled {
+    GLint status = 0;
+    GLint logLength = 0;
+};
+
+// Compiles a source straight through the GL, without the loader.
+Compiled CompileAsIs(GLenum type, const std::string& source)
+{
+    const GLhandleARB shader = glCreateShaderObjectARB(type);
+    const GLcharARB* text = source.c_str();
+    glShaderSourceARB(shader, 1, &text, nullptr);
+    glCompileShaderARB(shader);
+    Compiled result;
+    glGetObjectParameterivARB(shader, GL_OBJECT_COMPILE_STATUS_ARB, &result.status);
+    glGetObjectParameterivARB(shader, GL_OBJECT_INFO_LOG_LENGTH_ARB, &result.logLength);
+    glDeleteObjectARB(shader);
+    return result;
+}
+
+// The source with a comment that no earlier run has seen, so that no
+// shader cache knows it yet.
+std::string NeverSeen(const char* source)
+{
+    return std::string(source) + "// " +
+           std::to_string(std::chrono::system_clock::now().time_since_epoch().count()) + "\n";
+}
+
 // The warning fixtures must really be warnings: they compile, with a log.
 TEST_F(ParallaxSceneTest, WarningFixturesCompileWithALog)
 {
     for (const auto& [type, source] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER_ARB, VertexWithWarning},
                                        std::pair<GLenum, const char*>{GL_FRAGMENT_SHADER_ARB, FragmentWithWarning}}) {
-        const GLhandleARB shader = glCreateShaderObjectARB(type);
-        const GLcharARB* text = source;
-        glShaderSourceARB(shader, 1, &text, nullptr);
-        glCompileShaderARB(shader);
-        GLint compiled = 0;
-        GLint logLength = 0;
-        glGetObjectParameterivARB(shader, GL_OBJECT_COMPILE_STATUS_ARB, &compiled);
-        glGetObjectParameterivARB(shader, GL_OBJECT_INFO_LOG_LENGTH_ARB, &logLength);
-        EXPECT_EQ(compiled, GL_TRUE);
-        EXPECT_GT(logLength, 1);
-        glDeleteObjectARB(shader);
+        const Compiled compiled = CompileAsIs(type, NeverSeen(source));
+        EXPECT_EQ(compiled.status, GL_TRUE);
+        EXPECT_GT(compiled.logLength, 1);
+    }
+}
+
+// With Mesa's shader cache on, as in this test's environment, a source that
+// compiled before comes back from the cache with an empty log, warnings
+// and all. The scene sees through that: it refuses a warning every time.
+TEST_F(ParallaxSceneTest, WarningShaderIsRefusedAgainOnceTheCacheKnowsIt)
+{
+    const std::string source = NeverSeen(FragmentWithWarning);
+    ASSERT_GT(CompileAsIs(GL_FRAGMENT_SHADER_ARB, source).logLength, 1);
+    ASSERT_LE(CompileAsIs(GL_FRAGMENT_SHADER_ARB, source).logLength, 1)
+        << "the shader cache did not answer the second compile: is it off?";
+
+    WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
+    folder.Write(ParallaxVertexShaderFile, VertexWithoutTangent);
+    folder.Write(ParallaxFragmentShaderFile, source);
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        ClearStartupFailure();
+        testing::internal::CaptureStderr();
+        const bool started = Start();
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(started);
+        ASSERT_NE(StartupFailureReason(), nullptr);
+        EXPECT_NE(std::string(StartupFailureReason()).find("did not compile cleanly"), std::string::npos);
+        EXPECT_NE(printed.find("GL_VELKOR_no_such_extension"), std::string::npos) << "the whole log is printed:\n"
+                                                                                 << printed;
+        delete demo;
+        demo = nullptr;
     }
 }
 

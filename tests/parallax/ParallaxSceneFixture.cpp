@@ -2,14 +2,8 @@
 
 #include "shell/StartupFailure.h"
 
-#include <cstdlib>
-
 void ParallaxSceneTest::SetUp()
 {
-    // Mesa skips compiling a source it has cached from an earlier successful
-    // compile and then reports an empty log, warnings and all; the tests of
-    // the empty-log rule need every compile to be real.
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     ASSERT_TRUE(window.Open(Width, Height));
     ClearStartupFailure();
 }

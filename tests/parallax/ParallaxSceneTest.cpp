@@ -3,8 +3,11 @@
 // do, and that depth reads the right way.
 #include "tests/parallax/ParallaxSceneFixture.h"
 
+#include "tools/assetgen/BrickWall.h"
+
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -277,6 +280,8 @@ TEST_F(ParallaxSceneTest, DeepImageKeepsOneDepthAsTheCameraTurns)
             depths.push_back(depth);
         }
         const double first = depths.front();
+        // The wall is one unit across its 512 texels.
+        EXPECT_NEAR(first, kReliefDepth / kWallSize, first * 0.05) << "not the generator's relief depth";
         for (std::size_t i = 1; i < depths.size(); ++i) {
             EXPECT_NEAR(depths[i], first, first * 0.12) << "depth " << depths[i] << " at step " << i << " against "
                                                          << first;
@@ -367,4 +372,84 @@ TEST_F(ParallaxSceneTest, ShutdownReleasesEverything)
     EXPECT_EQ(demo->program, 0u);
     EXPECT_TRUE(demo->Shutdown());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The top of the wall in each column, as the row of its highest lit pixel
+// (rows from the bottom), -1 where the column shows nothing.
+std::vector<int> FarOutline(const std::vector<std::uint8_t>& frame)
+{
+    std::vector<int> top(ParallaxSceneTest::Width, -1);
+    for (int x = 0; x < ParallaxSceneTest::Width; ++x) {
+        for (int y = ParallaxSceneTest::Height - 1; y >= 0; --y) {
+            const std::size_t i = (static_cast<std::size_t>(y) * ParallaxSceneTest::Width + static_cast<std::size_t>(x)) * 3;
+            if (frame[i] != 0 || frame[i + 1] != 0 || frame[i + 2] != 0) {
+                top[static_cast<std::size_t>(x)] = y;
+                break;
+            }
+        }
+    }
+    return top;
+}
+
+// Ten degrees above the plane, looking up the wall from below: its far edge
+// (t = 1) is the top of the picture. A flat wall ends there in a straight
+// line. Where a joint reaches the edge the eye looks down into it and, before
+// meeting its floor, out through the end of the wall, where there is
+// nothing: the outline dips at every joint. The generated wall's outline
+// dips the same way wherever its joints meet the edge.
+TEST_F(ParallaxSceneTest, FarOutlineFollowsTheBricks)
+{
+    const auto outlineOf = [this](const std::function<Rgba(float, float)>& normBump, bool wall) {
+        if (wall) {
+            WriteWallFiles(folder);
+        } else {
+            WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, normBump);
+        }
+        EXPECT_TRUE(Start());
+        demo->RotateCamera(0, 240);
+        const std::vector<int> outline = FarOutline(Frame());
+        demo->Shutdown();
+        delete demo;
+        demo = nullptr;
+        return outline;
+    };
+    // Joints 16 texels wide every 64 texels across s, reaching the far edge.
+    const auto isJoint = [](float s) { return s * 8.0f - std::floor(s * 8.0f) < 0.25f; };
+    const std::vector<int> flat = outlineOf(FlatTop, false);
+    const std::vector<int> jointed =
+        outlineOf([&](float s, float) { return Rgba{128, 128, 255, static_cast<std::uint8_t>(isJoint(s) ? 0 : 255)}; },
+                  false);
+    const std::vector<int> wall = outlineOf(nullptr, true);
+
+    // The far edge is the highest, level part of the flat wall's outline;
+    // keep to its inner half.
+    const int edge = *std::max_element(flat.begin(), flat.end());
+    int left = Width, right = -1;
+    for (int x = 0; x < Width; ++x) {
+        if (flat[static_cast<std::size_t>(x)] == edge) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    ASSERT_GT(right - left, Width / 4) << "the far edge is not in view";
+    const int from = left + (right - left) / 4;
+    const int to = right - (right - left) / 4;
+    int faceTop = -1, jointTop = -1, wallDips = 0;
+    for (int x = from; x <= to; ++x) {
+        const std::size_t i = static_cast<std::size_t>(x);
+        EXPECT_NEAR(flat[i], edge, 1) << "the flat wall's far edge is not straight at column " << x;
+        // The surface point seen at the far edge in this column: s runs with x.
+        const float s = static_cast<float>(x - left) / static_cast<float>(right - left);
+        const int top = jointed[i];
+        if (isJoint(s - 0.01f) && isJoint(s + 0.01f)) {
+            jointTop = std::max(jointTop, top);
+        } else if (!isJoint(s - 0.01f) && !isJoint(s + 0.01f)) {
+            faceTop = std::max(faceTop, top);
+            EXPECT_NEAR(top, edge, 1) << "a brick face reaches the far edge at column " << x;
+        }
+        wallDips += wall[i] <= edge - 3 ? 1 : 0;
+    }
+    ASSERT_GE(jointTop, 0);
+    EXPECT_LE(jointTop, faceTop - 3) << "the outline does not dip where the joints meet the edge";
+    EXPECT_GT(wallDips, (to - from) / 20) << "the generated wall's far outline is a straight line";
 }

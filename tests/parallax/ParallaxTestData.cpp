@@ -37,6 +37,14 @@ void TempFolder::Remove(const std::string& name) const
     std::filesystem::remove(File(name));
 }
 
+void TempFolder::CopyFrom(const std::string& folder, const std::string& name) const
+{
+    std::error_code error;
+    std::filesystem::copy_file(folder + "/" + name, File(name), std::filesystem::copy_options::overwrite_existing,
+                               error);
+    ASSERT_FALSE(error) << "cannot copy " << folder << "/" << name << ": " << error.message();
+}
+
 std::string TgaBytes(int width, int height, int bitsPerPixel, const std::function<Rgba(float s, float t)>& pixel)
 {
     std::string bytes(18, '\0');
@@ -78,6 +86,21 @@ void WriteSceneFiles(const TempFolder& folder, const std::function<Rgba(float, f
 {
     folder.Write(ParallaxColorTextureFile, TgaBytes(512, 512, 32, colour));
     folder.Write(ParallaxNormBumpTextureFile, TgaBytes(512, 512, 32, normBump));
+    folder.Write(ParallaxVertexShaderFile, SourceShader(ParallaxVertexShaderFile));
+    folder.Write(ParallaxFragmentShaderFile, SourceShader(ParallaxFragmentShaderFile));
+}
+
+std::string ProgramDataDir()
+{
+    const char* dir = std::getenv("VELKOR_PROGRAM_DIR");
+    EXPECT_NE(dir, nullptr) << "VELKOR_PROGRAM_DIR is not set";
+    return dir != nullptr ? dir : ".";
+}
+
+void WriteWallFiles(const TempFolder& folder)
+{
+    folder.CopyFrom(ProgramDataDir(), ParallaxColorTextureFile);
+    folder.CopyFrom(ProgramDataDir(), ParallaxNormBumpTextureFile);
     folder.Write(ParallaxVertexShaderFile, SourceShader(ParallaxVertexShaderFile));
     folder.Write(ParallaxFragmentShaderFile, SourceShader(ParallaxFragmentShaderFile));
 }

@@ -23,6 +23,8 @@ public:
 
     void Write(const std::string& name, const std::string& bytes) const;
     void Remove(const std::string& name) const;
+    // Copies the file of that name from another folder.
+    void CopyFrom(const std::string& folder, const std::string& name) const;
 
 private:
     std::string path_;
@@ -40,6 +42,13 @@ std::string SourceShader(const char* name);
 // and two 512 x 512, 32-bit images from the given functions.
 void WriteSceneFiles(const TempFolder& folder, const std::function<Rgba(float, float)>& colour,
                      const std::function<Rgba(float, float)>& normBump);
+
+// The folder the build puts the programs and their data files in.
+std::string ProgramDataDir();
+
+// Fills a folder with the program's own data: the generated brick wall and
+// the committed shaders.
+void WriteWallFiles(const TempFolder& folder);
 
 // Runs the scene's Init with the folder as working directory, and returns
 // to the previous one afterwards.
