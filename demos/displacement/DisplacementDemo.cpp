@@ -146,6 +146,8 @@ void DisplacementDemo::PaintAt(int x, int y)
     if (up >= kPanelPixels) {
         return;
     }
+    // Pixels times the float 1/150, exact in double precision and rounded
+    // once to the float Stamp takes, as MapCoordinate does for the grid.
     const float u = static_cast<float>(x * static_cast<double>(kPanelToMap));
     const float v = static_cast<float>(up * static_cast<double>(kPanelToMap));
     heightMap.Stamp(u, v);
