@@ -141,13 +141,13 @@ TEST(XServerAndClient, ReadBackWhatIsOnTheScreen)
     // A connection of the test's own to that server's socket: it ends only
     // when that very server does. Its display number alone would not tell,
     // since another test's server may take the freed number at once.
-    DisplaySocket watch;
-    ASSERT_TRUE(watch.Connect(server.Display()));
+    const int watch = ConnectToDisplaySocket(server.Display());
+    ASSERT_GE(watch, 0);
     const pid_t pid = server.Pid();
     x.Close();
     server.Stop();
     EXPECT_FALSE(server.Running());
-    EXPECT_TRUE(watch.WaitForClose(5000)) << "the server still holds its connections after Stop";
+    EXPECT_TRUE(WaitForSocketClose(watch, 5000)) << "the server still holds its connections after Stop";
     EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), -1) << "the server's process is reaped";
     EXPECT_EQ(errno, ECHILD);
 }
@@ -158,11 +158,10 @@ TEST(XServerAndClient, DisplaySocketFollowsItsServer)
 {
     XServer server;
     ASSERT_TRUE(server.Start(64, 64)) << server.Log();
-    DisplaySocket watch;
-    ASSERT_TRUE(watch.Connect(server.Display()));
-    EXPECT_FALSE(watch.WaitForClose(200)) << "closed while the server runs";
-    DisplaySocket nothing;
-    EXPECT_FALSE(nothing.Connect(UnusedDisplay()));
+    const int watch = ConnectToDisplaySocket(server.Display());
+    ASSERT_GE(watch, 0);
+    EXPECT_FALSE(WaitForSocketClose(watch, 200)) << "closed while the server runs";
+    EXPECT_EQ(ConnectToDisplaySocket(UnusedDisplay()), -1);
 }
 
 }  // namespace

@@ -266,67 +266,58 @@ void XServer::Stop()
     display_.clear();
 }
 
-// ---------------------------------------------------------- DisplaySocket
+// --------------------------------------------------------- display socket
 
-DisplaySocket::~DisplaySocket()
+int ConnectToDisplaySocket(const std::string& display)
 {
-    if (fd_ >= 0) {
-        close(fd_);
-    }
-}
-
-bool DisplaySocket::Connect(const std::string& display)
-{
-    if (fd_ >= 0 || display.size() < 2 || display[0] != ':') {
-        return false;
+    if (display.size() < 2 || display[0] != ':') {
+        return -1;
     }
     const std::string path = "/tmp/.X11-unix/X" + display.substr(1);
     // The abstract name (a leading NUL) first, as Xlib tries it, then the file.
     for (const bool abstract : {true, false}) {
-        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) {
-            return false;
-        }
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         const std::size_t offset = abstract ? 1 : 0;
         if (path.size() + offset >= sizeof address.sun_path) {
-            close(fd);
-            return false;
+            return -1;
         }
         std::memcpy(address.sun_path + offset, path.data(), path.size());
         const socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
-        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
-            fd_ = fd;
-            return true;
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+            return fd;
         }
-        close(fd);
+        if (fd >= 0) {
+            close(fd);
+        }
     }
-    return false;
+    return -1;
 }
 
-bool DisplaySocket::WaitForClose(int timeoutMs)
+bool WaitForSocketClose(int fd, int timeoutMs)
 {
-    if (fd_ < 0) {
+    if (fd < 0) {
         return false;
     }
+    bool closed = false;
     const std::int64_t deadline = MonotonicMs() + timeoutMs;
-    for (;;) {
+    while (!closed) {
         const std::int64_t left = deadline - MonotonicMs();
-        pollfd wait{fd_, POLLIN, 0};
+        pollfd wait{fd, POLLIN, 0};
         const int ready = poll(&wait, 1, static_cast<int>(left > 0 ? left : 0));
         if (ready < 0 && errno == EINTR) {
             continue;
         }
         if (ready <= 0) {
-            return false;
+            break;
         }
         char scratch[256];
-        const ssize_t got = recv(fd_, scratch, sizeof scratch, MSG_DONTWAIT);
-        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
-            return true;
-        }
+        const ssize_t got = recv(fd, scratch, sizeof scratch, MSG_DONTWAIT);
+        closed = got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR);
     }
+    close(fd);
+    return closed;
 }
 
 // ------------------------------------------------------------- ProgramRun

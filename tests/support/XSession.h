@@ -66,25 +66,14 @@ private:
     std::string log_;
 };
 
-// A bare connection to a display's local socket, with no X protocol spoken:
-// it stays open exactly as long as the server that accepted it, whatever
-// server later takes the same display number. For telling that one server
-// has gone.
-class DisplaySocket {
-public:
-    DisplaySocket() = default;
-    ~DisplaySocket();
-    DisplaySocket(const DisplaySocket&) = delete;
-    DisplaySocket& operator=(const DisplaySocket&) = delete;
-
-    // Connects to the server of ":N" (its abstract socket, else its socket file).
-    bool Connect(const std::string& display);
-    // True once the server has closed the connection; waits up to timeoutMs.
-    bool WaitForClose(int timeoutMs);
-
-private:
-    int fd_ = -1;
-};
+// A bare connection to the local socket of the server at ":N" (its
+// abstract socket, else its socket file), with no X protocol spoken: it
+// stays open exactly as long as the server that accepted it, whatever
+// server later takes the same display number. The descriptor, or -1.
+int ConnectToDisplaySocket(const std::string& display);
+// True once the server has closed that connection; waits up to timeoutMs,
+// then closes the descriptor either way.
+bool WaitForSocketClose(int fd, int timeoutMs);
 
 // One run of a program: its own working directory, DISPLAY set, stdout and
 // stderr captured to files of its own. The destructor kills a run still going.
