@@ -67,14 +67,8 @@ int main(int argc, char** argv)
         previous = now;
         demo->Render();
         if (ppm != nullptr && i == frames - 1) {
-            const RgbImage frame = window.ReadBack(0, 0, width, height);
-            const std::vector<std::uint8_t>& pixels = frame.Bytes();
-            if (std::FILE* out = std::fopen(ppm, "wb")) {
-                std::fprintf(out, "P6\n%d %d\n255\n", width, height);
-                for (int y = height - 1; y >= 0; --y) {  // the GL's rows come bottom first
-                    std::fwrite(&pixels[static_cast<std::size_t>(y) * width * 3], 1, static_cast<std::size_t>(width) * 3, out);
-                }
-                std::fclose(out);
+            if (!window.ReadBack(0, 0, width, height).Flipped().SavePpm(ppm)) {
+                std::fprintf(stderr, "cannot write %s\n", ppm);
             }
         }
         window.Swap();

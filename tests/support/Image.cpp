@@ -1,5 +1,6 @@
 #include "tests/support/Image.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -25,6 +26,17 @@ Rgb RgbImage::Pixel(int x, int y) const
     }
     const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
     return Rgb{rgb_[at], rgb_[at + 1], rgb_[at + 2]};
+}
+
+RgbImage RgbImage::Flipped() const
+{
+    const std::size_t row = static_cast<std::size_t>(width_) * 3;
+    std::vector<std::uint8_t> rgb(rgb_.size());
+    for (int y = 0; y < height_; ++y) {
+        std::copy_n(rgb_.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)), row,
+                    rgb.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height_ - 1 - y)));
+    }
+    return RgbImage(width_, height_, std::move(rgb));
 }
 
 bool RgbImage::SavePpm(const std::string& path) const

@@ -44,7 +44,12 @@ public:
         return count;
     }
 
-    // A binary PPM (P6) of the rows as stored, for looking at a failing frame.
+    // The same pixels with the rows in the other order: a GL read-back the
+    // way the screen shows it.
+    RgbImage Flipped() const;
+
+    // A binary PPM (P6), top row first as the format has it: flip a GL
+    // read-back first.
     bool SavePpm(const std::string& path) const;
 
 private:
