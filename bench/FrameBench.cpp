@@ -11,7 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -58,19 +60,31 @@ void StartGlutBeforeInit()
     StartGlut();
 }
 
+// "WxH", the last part of a frame benchmark's name.
+std::string SizeName(const ProgramInfo& program)
+{
+    return std::to_string(program.width) + "x" + std::to_string(program.height);
+}
+
 template <class Scene>
 void RegisterProgram(const char* name, void (*beforeInit)())
 {
     const ProgramInfo* program = FindProgram(name);
-    const std::string size = std::to_string(program->width) + "x" + std::to_string(program->height);
-    benchmark::RegisterBenchmark(("Frame/" + std::string(name) + "/" + size).c_str(), SceneFrames<Scene>, program,
-                                 ProgramDir(), beforeInit)
+    benchmark::RegisterBenchmark(("Frame/" + std::string(name) + "/" + SizeName(*program)).c_str(), SceneFrames<Scene>,
+                                 program, ProgramDir(), beforeInit)
         ->UseRealTime();
 }
 
 [[maybe_unused]] const bool kRegistered = [] {
-    benchmark::RegisterBenchmark("Frame/empty/1024x768", EmptyFrames, 1024, 768)->UseRealTime();
-    benchmark::RegisterBenchmark("Frame/empty/800x600", EmptyFrames, 800, 600)->UseRealTime();
+    // An empty frame of every program's size, each size once.
+    std::set<std::pair<int, int>> sizes;
+    for (const ProgramInfo& program : kPrograms) {
+        if (sizes.insert({program.width, program.height}).second) {
+            benchmark::RegisterBenchmark(("Frame/empty/" + SizeName(program)).c_str(), EmptyFrames, program.width,
+                                         program.height)
+                ->UseRealTime();
+        }
+    }
     RegisterProgram<ParallaxDemo>("Brightfold", nullptr);
     RegisterProgram<DisplacementDemo>("Stampfield", nullptr);
     RegisterProgram<TextureCopyDemo>("Mirrorcopy", StartGlutBeforeInit);

@@ -1,9 +1,13 @@
 #include "tests/platform/ProbeSession.h"
 
+#include "tests/platform/Probes.h"
+
 #include <cstdio>
 
-const ProbeKind kDeltaProbe{PROBE_DELTA, "ProbeDelta", "VELKOR \xe2\x80\x93 Probe (delta)", 800, 600};
-const ProbeKind kAbsoluteProbe{PROBE_ABSOLUTE, "ProbeAbsolute", "VELKOR \xe2\x80\x93 Probe (absolute)", 1024, 768};
+const ProbeKind kDeltaProbe{PROBE_DELTA, kDeltaProbeLine.name, kDeltaProbeLine.title, kDeltaProbeLine.width,
+                            kDeltaProbeLine.height};
+const ProbeKind kAbsoluteProbe{PROBE_ABSOLUTE, kAbsoluteProbeLine.name, kAbsoluteProbeLine.title,
+                               kAbsoluteProbeLine.width, kAbsoluteProbeLine.height};
 
 bool ProbeSession::Start(const ProbeKind& probe, int screenWidth, int screenHeight,
                          const std::vector<std::string>& env)
