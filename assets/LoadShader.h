@@ -5,8 +5,15 @@
 #include "platform/GLee.h"
 
 // Creates a shader object of shaderType, hands it the text of the file at
-// path and compiles it. Returns the handle, or 0 when the file cannot be
-// opened, is empty, cannot be measured or is too long for the GL.
+// path and compiles it. Returns the handle, whether or not the source
+// compiled, or 0 when:
+//   - path is null, or the file cannot be opened;
+//   - its length cannot be measured, or it is empty;
+//   - it is longer than the GL's int count of characters can hold;
+//   - no memory can be had for its text, or reading it fails (a folder);
+// in these cases the log arguments are left alone; and when
+//   - the GL makes no shader object (an unknown shaderType, say), with the
+//     log length then given as for an empty log.
 //
 // When infoLog and infoLogLength are both given, *infoLogLength is on entry
 // the capacity of infoLog in bytes; the log is fetched into infoLog (at most

@@ -1,12 +1,11 @@
 // The shader loader in a real OpenGL context: what the GL receives, what
 // comes back for files that cannot be used, and the info-log length rule.
 #include "assets/LoadShader.h"
-#include "tests/assets/TgaFixtures.h"
 #include "tests/support/GlTestWindow.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -48,9 +47,7 @@ protected:
     {
         ASSERT_TRUE(window_.Open(64, 64));
         ASSERT_TRUE(GLeeInit());
-        char pattern[] = "/tmp/velkor_shader_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        ASSERT_FALSE(folder_.Path().empty());
     }
     void TearDown() override
     {
@@ -58,17 +55,12 @@ protected:
             glDeleteObjectARB(handle);
         }
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        if (!folder_.empty()) {
-            const std::string command = "rm -rf '" + folder_ + "'";
-            EXPECT_EQ(std::system(command.c_str()), 0);
-        }
     }
 
     std::string Write(const std::string& name, const std::string& text)
     {
-        const std::string path = folder_ + "/" + name;
-        EXPECT_TRUE(WriteBytes(path, Bytes(text.begin(), text.end())));
-        return path;
+        EXPECT_TRUE(folder_.Write(name, text));
+        return folder_.File(name);
     }
 
     GLhandleARB Load(GLenum type, const std::string& path, char* log, GLint* length)
@@ -101,7 +93,7 @@ protected:
     }
 
     GlTestWindow window_;
-    std::string folder_;
+    TempFolder folder_{"velkor-shader"};
     std::vector<GLhandleARB> handles_;
 };
 
@@ -143,8 +135,8 @@ TEST_F(LoadShaderTest, SourceArrivesExactly)
 TEST_F(LoadShaderTest, UnusableFilesGiveZeroAndLeaveTheLengthAlone)
 {
     const std::string empty = Write("empty.txt", "");
-    const std::string missing = folder_ + "/missing.txt";
-    for (const std::string& path : {empty, missing, folder_}) {
+    const std::string missing = folder_.File("missing.txt");
+    for (const std::string& path : {empty, missing, folder_.Path()}) {
         SCOPED_TRACE(path);
         char log[16];
         GLint length = 77;

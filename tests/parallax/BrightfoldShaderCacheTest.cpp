@@ -8,44 +8,29 @@
 #include "demos/parallax/ParallaxDemo.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-const char* const kTitle = "VELKOR - Chapter 5 - Parallax Mapping";
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class BrightfoldShaderCache : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_FALSE(data.Path().empty());
+        ASSERT_FALSE(cache.Path().empty());
         ASSERT_TRUE(server.Start(1280, 1024)) << server.Log();
-        for (const char* file : {ParallaxColorTextureFile, ParallaxNormBumpTextureFile, ParallaxVertexShaderFile,
-                                 ParallaxFragmentShaderFile}) {
-            data.CopyFrom(ProgramTest::ProgramDir(), file);
-        }
+        WriteWallFiles(data);
         environment = {"MESA_SHADER_CACHE_DISABLE=false", "MESA_SHADER_CACHE_DIR=" + cache.Path()};
     }
 
-    // Starts Brightfold in the data folder, answers No, and gives the
-    // client for the rest of the run.
-    void Start(ProgramRun& run, XClient& client)
+    // Starts Brightfold in the data folder on the shared server and answers No.
+    void Start(ProgramSession& session)
     {
-        ASSERT_TRUE(run.Start(ProgramTest::ProgramPath("Brightfold"), data.Path(), server.Display(), environment));
-        ASSERT_TRUE(client.Open(server.Display()));
-        const auto box = client.WaitForMessageBox(kTitle, 15000);
-        ASSERT_NE(box, 0u) << run.Stderr();
-        ASSERT_TRUE(client.AnswerMessageBox(box, XK_Escape));
+        ASSERT_TRUE(session.UseDisplay(server.Display()) &&
+                    session.Launch(ProgramPath(brightfold.name), data.Path(), environment) &&
+                    session.Answer(brightfold.title, XK_Escape))
+            << session.Report();
     }
 
     bool CacheWritten() const
@@ -59,43 +44,36 @@ protected:
         return false;
     }
 
+    const ProgramInfo& brightfold = TheProgram("Brightfold");
     XServer server;
-    TempFolder data;
-    TempFolder cache;
+    TempFolder data{"velkor-cache-data"};
+    TempFolder cache{"velkor-shader-cache"};
     std::vector<std::string> environment;
 };
 
 TEST_F(BrightfoldShaderCache, AWarningShaderIsRefusedOnEveryStart)
 {
     {
-        ProgramRun run;
-        XClient client;
-        Start(run, client);
-        const auto window = client.WaitForWindow(kTitle, 15000);
-        ASSERT_NE(window, 0u) << run.Stderr();
-        ASSERT_TRUE(client.Focus(window));
-        ASSERT_TRUE(client.TapKey(XK_Escape));
-        int code = -1;
-        ASSERT_TRUE(run.WaitForExit(15000, &code));
-        EXPECT_EQ(code, 0) << run.Stderr();
-        EXPECT_EQ(run.Stderr(), "");
+        ProgramSession session;
+        Start(session);
+        ASSERT_TRUE(session.WaitForWindow(brightfold.title, brightfold.width, brightfold.height)) << session.Report();
+        ASSERT_TRUE(session.TapKeyInWindow(XK_Escape)) << session.Report();
+        EXPECT_EQ(session.ExitCode(), 0) << session.Report();
+        EXPECT_EQ(session.run.Stderr(), "");
     }
     EXPECT_TRUE(CacheWritten()) << "Mesa wrote nothing into " << cache.Path() << ": the cache is off";
 
     const std::string source = ReadText(data.File(ParallaxFragmentShaderFile));
     const std::size_t versionEnd = source.find('\n') + 1;
-    data.Write(ParallaxFragmentShaderFile, source.substr(0, versionEnd) +
-                                               "#extension GL_VELKOR_no_such_extension : warn\n" +
-                                               source.substr(versionEnd));
+    ASSERT_TRUE(data.Write(ParallaxFragmentShaderFile, source.substr(0, versionEnd) +
+                                                          "#extension GL_VELKOR_no_such_extension : warn\n" +
+                                                          source.substr(versionEnd)));
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
-        ProgramRun run;
-        XClient client;
-        Start(run, client);
-        int code = -1;
-        ASSERT_TRUE(run.WaitForExit(20000, &code)) << "the warning shader was accepted";
-        EXPECT_EQ(code, 1);
-        const std::string printed = run.Stderr();
+        ProgramSession session;
+        Start(session);
+        ASSERT_EQ(session.ExitCode(), 1) << "the warning shader was accepted\n" << session.Report();
+        const std::string printed = session.run.Stderr();
         EXPECT_NE(printed.find("GL_VELKOR_no_such_extension"), std::string::npos) << "no compiler log:\n" << printed;
         const std::vector<std::string> lines = SplitLines(printed);
         ASSERT_FALSE(lines.empty());

@@ -71,29 +71,30 @@ struct FailureCase {
     const char* name;
     const char* file;         // the file replaced, or removed when contents is null
     const char* contents;
-    std::string (*image)();   // or an image written in its place
+    Bytes (*image)();         // or an image written in its place
     const char* otherShader;  // a matching partner for a replaced shader, or null
     const char* reasonHas[2];
 };
 
-std::string SmallImage()
+Bytes SmallImage()
 {
-    return TgaBytes(256, 256, 32, [](float, float) { return Rgba{10, 20, 30, 255}; });
+    return TgaImageFile(256, 256, 32, [](float, float) { return Rgba{10, 20, 30, 255}; });
 }
 
-std::string Image24Bit()
+Bytes Image24Bit()
 {
-    return TgaBytes(512, 512, 24, [](float, float) { return Rgba{10, 20, 30, 255}; });
+    return TgaImageFile(512, 512, 24, [](float, float) { return Rgba{10, 20, 30, 255}; });
 }
 
-std::string TallImage()
+Bytes TallImage()
 {
-    return TgaBytes(512, 1024, 32, [](float, float) { return Rgba{10, 20, 30, 255}; });
+    return TgaImageFile(512, 1024, 32, [](float, float) { return Rgba{10, 20, 30, 255}; });
 }
 
-std::string NotAnImage()
+Bytes NotAnImage()
 {
-    return "this is not a TGA file at all";
+    const std::string text = "this is not a TGA file at all";
+    return Bytes(text.begin(), text.end());
 }
 
 void PrintTo(const FailureCase& c, std::ostream* os)
@@ -108,15 +109,16 @@ TEST_P(ParallaxInitFailureTest, InitFailsAndNamesTheCause)
     const FailureCase c = GetParam();
     WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
     if (c.image != nullptr) {
-        folder.Write(c.file, c.image());
+        ASSERT_TRUE(folder.Write(c.file, c.image()));
     } else if (c.contents != nullptr) {
-        folder.Write(c.file, c.contents);
+        ASSERT_TRUE(folder.Write(c.file, std::string(c.contents)));
     } else {
-        folder.Remove(c.file);
+        ASSERT_TRUE(folder.Remove(c.file));
     }
     if (c.otherShader != nullptr) {
         const bool vertexReplaced = std::string(c.file) == ParallaxVertexShaderFile;
-        folder.Write(vertexReplaced ? ParallaxFragmentShaderFile : ParallaxVertexShaderFile, c.otherShader);
+        ASSERT_TRUE(folder.Write(vertexReplaced ? ParallaxFragmentShaderFile : ParallaxVertexShaderFile,
+                                 std::string(c.otherShader)));
     }
 
     testing::internal::CaptureStderr();
@@ -133,10 +135,9 @@ TEST_P(ParallaxInitFailureTest, InitFailsAndNamesTheCause)
     }
 
     // What Init made before it gave up goes with the scene.
-    const GLuint colour = demo->colorTexture;
-    const GLuint normBump = demo->normBumpTexture;
-    delete demo;
-    demo = nullptr;
+    const GLuint colour = scene->colorTexture;
+    const GLuint normBump = scene->normBumpTexture;
+    Stop();
     if (colour != 0) {
         EXPECT_FALSE(glIsTexture(colour));
     }
@@ -231,8 +232,8 @@ TEST_F(ParallaxSceneTest, WarningShaderIsRefusedAgainOnceTheCacheKnowsIt)
         << "the shader cache did not answer the second compile: is it off?";
 
     WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
-    folder.Write(ParallaxVertexShaderFile, VertexWithoutTangent);
-    folder.Write(ParallaxFragmentShaderFile, source);
+    ASSERT_TRUE(folder.Write(ParallaxVertexShaderFile, VertexWithoutTangent));
+    ASSERT_TRUE(folder.Write(ParallaxFragmentShaderFile, source));
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
         ClearStartupFailure();
@@ -244,8 +245,6 @@ TEST_F(ParallaxSceneTest, WarningShaderIsRefusedAgainOnceTheCacheKnowsIt)
         EXPECT_NE(std::string(StartupFailureReason()).find("did not compile cleanly"), std::string::npos);
         EXPECT_NE(printed.find("GL_VELKOR_no_such_extension"), std::string::npos) << "the whole log is printed:\n"
                                                                                  << printed;
-        delete demo;
-        demo = nullptr;
     }
 }
 

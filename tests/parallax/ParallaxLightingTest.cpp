@@ -32,9 +32,9 @@ TEST_P(ParallaxLightOverTheWallTest, AtMostOnePercentOfTheWallClips)
 {
     WriteWallFiles(folder);
     ASSERT_TRUE(Start());
-    demo->RotateCamera(GetParam().dx, GetParam().dy);
-    demo->MoveLight(-500, 0);
-    const std::vector<std::uint8_t> frame = Frame();
+    scene->RotateCamera(GetParam().dx, GetParam().dy);
+    scene->MoveLight(-500, 0);
+    const RgbImage frame = Frame();
     ASSERT_GT(WallPixels(frame), 10000);
     EXPECT_LE(ClippedShare(frame), 0.01);
 }
@@ -51,12 +51,12 @@ TEST_P(ParallaxWhiteWallTest, NoChannelReachesFullScale)
 {
     WriteSceneFiles(folder, [](float, float) { return Solid(255, 255, 255); }, FlatTop);
     ASSERT_TRUE(Start());
-    demo->MoveLight(GetParam().dx, GetParam().dy);
-    const std::vector<std::uint8_t> frame = Frame();
+    scene->MoveLight(GetParam().dx, GetParam().dy);
+    const RgbImage frame = Frame();
     ASSERT_GT(WallPixels(frame), 60000);
     EXPECT_EQ(ClippedShare(frame), 0.0);
     if (GetParam().dx == -500 && GetParam().dy == 0) {
-        const Rgb centre = At(frame, Width / 2, Height / 2);
+        const Rgb centre = frame.Pixel(Width / 2, Height / 2);
         EXPECT_GT(std::min({centre.r, centre.g, centre.b}), 235) << centre.r << ", " << centre.g << ", " << centre.b;
     }
 }

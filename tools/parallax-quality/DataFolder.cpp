@@ -1,34 +1,9 @@
 #include "tools/parallax-quality/DataFolder.h"
 
 #include "demos/parallax/ParallaxDemo.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include <unistd.h>
+#include "tests/support/Files.h"
 
 namespace {
-
-bool ReadText(const std::string& path, std::string& text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return !in.bad();
-}
-
-bool WriteText(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    return static_cast<bool>(out);
-}
 
 // The source with a #define placed after its #version line, which must
 // stay first.
@@ -48,28 +23,13 @@ std::string WithDefine(const std::string& source, const std::string& define)
 
 }  // namespace
 
-ScratchFolder::ScratchFolder()
-{
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/parallax-quality-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) {
-        path_ = pattern;
-    }
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    if (!path_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-}
-
-bool MakeDataFolder(const std::string& target, const std::string& images, const std::string& shaders,
+bool MakeDataFolder(const TempFolder& target, const std::string& images, const std::string& shaders,
                     int referenceDensity, std::string& failure)
 {
-    std::error_code error;
-    std::filesystem::create_directories(target, error);
+    if (target.Path().empty()) {
+        failure = "cannot make a temporary folder";
+        return false;
+    }
     struct File {
         const char* name;
         const std::string& from;
@@ -79,18 +39,18 @@ bool MakeDataFolder(const std::string& target, const std::string& images, const 
                           {ParallaxVertexShaderFile, shaders},
                           {ParallaxFragmentShaderFile, shaders}};
     for (const File& file : files) {
-        std::string text;
         const std::string from = file.from + "/" + file.name;
-        if (!ReadText(from, text)) {
+        std::string text = ReadText(from);
+        // Every one of the four files has content: empty means unreadable.
+        if (text.empty()) {
             failure = "cannot read " + from;
             return false;
         }
         if (referenceDensity > 0 && file.name == ParallaxFragmentShaderFile) {
             text = WithDefine(text, "#define PARALLAX_REFERENCE " + std::to_string(referenceDensity));
         }
-        const std::string to = target + "/" + file.name;
-        if (!WriteText(to, text)) {
-            failure = "cannot write " + to;
+        if (!target.Write(file.name, text)) {
+            failure = "cannot write " + target.File(file.name);
             return false;
         }
     }

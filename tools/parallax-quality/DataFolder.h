@@ -3,26 +3,13 @@
 // reference, or with the shaders of another folder.
 #pragma once
 
+#include "tests/support/TempFolder.h"
+
 #include <string>
-
-// A fresh temporary folder, removed with its contents on destruction.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    bool Made() const { return !path_.empty(); }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // Fills `target` with the two images of `images` and the two shaders of
 // `shaders`. With a positive referenceDensity the fragment shader gets
 // "#define PARALLAX_REFERENCE <density>" after its #version line. False,
 // with the reason in `failure`, when a file cannot be read or written.
-bool MakeDataFolder(const std::string& target, const std::string& images, const std::string& shaders,
+bool MakeDataFolder(const TempFolder& target, const std::string& images, const std::string& shaders,
                     int referenceDensity, std::string& failure);

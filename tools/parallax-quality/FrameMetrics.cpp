@@ -1,41 +1,37 @@
 #include "tools/parallax-quality/FrameMetrics.h"
 
+#include "tests/support/BrightfoldColours.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
-namespace {
-
-bool Black(const std::uint8_t* p)
-{
-    return p[0] == 0 && p[1] == 0 && p[2] == 0;
-}
-
-}  // namespace
-
-FrameComparison CompareFrames(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b)
+FrameComparison CompareFrames(const RgbImage& a, const RgbImage& b)
 {
     FrameComparison result;
-    if (a.size() != b.size()) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) {
         return result;
     }
     double squares = 0.0;
     double absolutes = 0.0;
     long wrong = 0;
-    for (std::size_t i = 0; i + 2 < a.size(); i += 3) {
-        if (Black(&a[i]) && Black(&b[i])) {
-            continue;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            const Rgb p = a.Pixel(x, y);
+            const Rgb q = b.Pixel(x, y);
+            if (IsBackground(p) && IsBackground(q)) {
+                continue;
+            }
+            ++result.wallPixels;
+            int worst = 0;
+            for (const int difference : {std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) {
+                squares += static_cast<double>(difference) * difference;
+                absolutes += difference;
+                worst = std::max(worst, difference);
+            }
+            wrong += worst > 32 ? 1 : 0;
         }
-        ++result.wallPixels;
-        int worst = 0;
-        for (std::size_t c = 0; c < 3; ++c) {
-            const int difference = std::abs(static_cast<int>(a[i + c]) - static_cast<int>(b[i + c]));
-            squares += static_cast<double>(difference) * difference;
-            absolutes += difference;
-            worst = std::max(worst, difference);
-        }
-        wrong += worst > 32 ? 1 : 0;
     }
     if (result.wallPixels == 0) {
         return result;
@@ -49,25 +45,15 @@ FrameComparison CompareFrames(const std::vector<std::uint8_t>& a, const std::vec
     return result;
 }
 
-long WallPixels(const std::vector<std::uint8_t>& frame)
+long WallPixels(const RgbImage& frame)
 {
-    long count = 0;
-    for (std::size_t i = 0; i + 2 < frame.size(); i += 3) {
-        count += Black(&frame[i]) ? 0 : 1;
-    }
-    return count;
+    return frame.Count([](const Rgb& c) { return !IsBackground(c); });
 }
 
-double ClippedShare(const std::vector<std::uint8_t>& frame)
+double ClippedShare(const RgbImage& frame)
 {
-    long wall = 0;
-    long clipped = 0;
-    for (std::size_t i = 0; i + 2 < frame.size(); i += 3) {
-        if (Black(&frame[i])) {
-            continue;
-        }
-        ++wall;
-        clipped += (frame[i] == 255 || frame[i + 1] == 255 || frame[i + 2] == 255) ? 1 : 0;
-    }
+    const long wall = WallPixels(frame);
+    const long clipped =
+        frame.Count([](const Rgb& c) { return !IsBackground(c) && (c.r == 255 || c.g == 255 || c.b == 255); });
     return wall > 0 ? static_cast<double>(clipped) / static_cast<double>(wall) : 0.0;
 }

@@ -1,9 +1,8 @@
-// Pixel-by-pixel comparison of two frames of the parallax wall, each r, g, b
-// bytes per pixel on a black background: black is what the wall is not.
+// Pixel-by-pixel comparison of two frames of the parallax wall on its black
+// background: the background is what the wall is not.
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "tests/support/Image.h"
 
 struct FrameComparison {
     long wallPixels = 0;      // pixels where either frame shows the wall
@@ -12,12 +11,13 @@ struct FrameComparison {
     double wrongShare = 0.0;  // share of those pixels off by more than 32/255 in some channel
 };
 
-// The wall is where either frame is not black, so a difference of outline
-// counts as much as a difference of shading. Both frames must be the same size.
-FrameComparison CompareFrames(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b);
+// The wall is where either frame is not background, so a difference of
+// outline counts as much as a difference of shading. Frames of different
+// sizes compare as nothing.
+FrameComparison CompareFrames(const RgbImage& a, const RgbImage& b);
 
-// Pixels of the frame that are not black.
-long WallPixels(const std::vector<std::uint8_t>& frame);
+// Pixels of the frame that are not background.
+long WallPixels(const RgbImage& frame);
 
 // Share of the wall's pixels with at least one channel at 255.
-double ClippedShare(const std::vector<std::uint8_t>& frame);
+double ClippedShare(const RgbImage& frame);

@@ -26,6 +26,9 @@
 #include "tools/parallax-quality/FrameMetrics.h"
 #include "tools/parallax-quality/QualityScene.h"
 
+#include "demos/Programs.h"
+#include "tests/support/Files.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,8 +38,10 @@
 
 namespace {
 
-const int kWidth = 1024;
-const int kHeight = 768;
+// Brightfold's own window size, from its table line.
+constexpr const ProgramInfo& kBrightfold = *FindProgram("Brightfold");
+constexpr int kWidth = kBrightfold.width;
+constexpr int kHeight = kBrightfold.height;
 
 struct Position {
     Placement placement;
@@ -96,8 +101,7 @@ bool ParseInt(const char* text, int& value)
 
 bool ParseOptions(int argc, char** argv, Options& options)
 {
-    const char* programDir = std::getenv("VELKOR_PROGRAM_DIR");
-    options.data = programDir != nullptr ? programDir : VELKOR_DEFAULT_PROGRAM_DIR;
+    options.data = ProgramDir();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const int left = argc - i - 1;
@@ -135,10 +139,10 @@ std::string Name(const Placement& p)
 }
 
 // One frame of the scene in `folder` at every position.
-bool RenderAll(GlTestWindow& window, const std::string& folder, std::vector<Row>& rows,
-               std::vector<std::vector<std::uint8_t>>& frames)
+bool RenderAll(SceneWindow<ParallaxDemo>& gl, const std::string& folder, std::vector<Row>& rows,
+               std::vector<RgbImage>& frames)
 {
-    QualityScene scene(window);
+    QualityScene scene(gl);
     std::string failure;
     if (!scene.Start(folder, failure)) {
         std::fprintf(stderr, "parallax_quality: the scene in %s did not start: %s\n", folder.c_str(), failure.c_str());
@@ -153,9 +157,9 @@ bool RenderAll(GlTestWindow& window, const std::string& folder, std::vector<Row>
 }
 
 // Frame times of the scene in `folder` at every position, one round.
-bool TimeAll(GlTestWindow& window, const std::string& folder, int frames, std::vector<Row>& rows, bool other)
+bool TimeAll(SceneWindow<ParallaxDemo>& gl, const std::string& folder, int frames, std::vector<Row>& rows, bool other)
 {
-    QualityScene scene(window);
+    QualityScene scene(gl);
     std::string failure;
     if (!scene.Start(folder, failure)) {
         std::fprintf(stderr, "parallax_quality: the scene in %s did not start: %s\n", folder.c_str(), failure.c_str());
@@ -227,14 +231,9 @@ int main(int argc, char** argv)
         }
     }
 
-    ScratchFolder scratch;
-    if (!scratch.Made()) {
-        std::fprintf(stderr, "parallax_quality: cannot make a temporary folder\n");
-        return 1;
-    }
-    const std::string reference = scratch.Path() + "/reference";
-    const std::string doubled = scratch.Path() + "/reference-x2";
-    const std::string compared = scratch.Path() + "/compared";
+    const TempFolder reference("parallax-quality-reference");
+    const TempFolder doubled("parallax-quality-reference-x2");
+    const TempFolder compared("parallax-quality-compared");
     std::string failure;
     if (!MakeDataFolder(reference, options.data, options.data, options.density, failure) ||
         !MakeDataFolder(doubled, options.data, options.data, options.density * 2, failure) ||
@@ -243,15 +242,15 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    GlTestWindow window;
-    if (!window.Open(kWidth, kHeight)) {
+    SceneWindow<ParallaxDemo> gl;
+    if (!gl.Open(kWidth, kHeight)) {
         std::fprintf(stderr, "parallax_quality: cannot open a %d x %d GL window\n", kWidth, kHeight);
         return 1;
     }
 
-    std::vector<std::vector<std::uint8_t>> ours, exact, exactDoubled;
-    if (!RenderAll(window, options.data, rows, ours) || !RenderAll(window, reference, rows, exact) ||
-        !RenderAll(window, doubled, rows, exactDoubled)) {
+    std::vector<RgbImage> ours, exact, exactDoubled;
+    if (!RenderAll(gl, options.data, rows, ours) || !RenderAll(gl, reference.Path(), rows, exact) ||
+        !RenderAll(gl, doubled.Path(), rows, exactDoubled)) {
         return 1;
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -260,8 +259,8 @@ int main(int argc, char** argv)
         rows[i].clipped = ClippedShare(ours[i]);
         if (!options.save.empty()) {
             const std::string name = Name(rows[i].position.placement);
-            if (!WritePpm(options.save + "/ours-" + name + ".ppm", ours[i], kWidth, kHeight) ||
-                !WritePpm(options.save + "/reference-" + name + ".ppm", exact[i], kWidth, kHeight)) {
+            if (!ours[i].Flipped().SavePpm(options.save + "/ours-" + name + ".ppm") ||
+                !exact[i].Flipped().SavePpm(options.save + "/reference-" + name + ".ppm")) {
                 std::fprintf(stderr, "parallax_quality: cannot write the pictures into %s\n", options.save.c_str());
                 return 1;
             }
@@ -270,9 +269,9 @@ int main(int argc, char** argv)
 
     std::vector<double> empty;
     for (int round = 0; round < options.repetitions; ++round) {
-        empty.push_back(EmptyFrameMilliseconds(window, options.frames));
-        if (!TimeAll(window, options.data, options.frames, rows, false) ||
-            (!options.compare.empty() && !TimeAll(window, compared, options.frames, rows, true))) {
+        empty.push_back(EmptyFrameMilliseconds(gl.window, options.frames));
+        if (!TimeAll(gl, options.data, options.frames, rows, false) ||
+            (!options.compare.empty() && !TimeAll(gl, compared.Path(), options.frames, rows, true))) {
             return 1;
         }
     }

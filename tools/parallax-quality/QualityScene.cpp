@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 
 double Median(std::vector<double> values)
 {
@@ -42,83 +40,37 @@ double MedianMilliseconds(GlTestWindow& window, int frames, Draw draw)
 
 bool QualityScene::Start(const std::string& folder, std::string& failure)
 {
-    Stop();
     ClearStartupFailure();
-    demo_ = new ParallaxDemo();
-    demo_->Resize(window_.Width(), window_.Height());
-    std::error_code error;
-    const std::filesystem::path previous = std::filesystem::current_path(error);
-    std::filesystem::current_path(folder, error);
-    if (error) {
-        failure = "cannot enter " + folder;
-        Stop();
+    if (!gl_.Start(folder)) {
+        failure = StartupFailureReason() != nullptr ? StartupFailureReason() : "Init failed, or no folder " + folder;
+        gl_.Stop();
         return false;
     }
-    const bool started = demo_->Init();
-    std::filesystem::current_path(previous, error);
-    if (!started) {
-        failure = StartupFailureReason() != nullptr ? StartupFailureReason() : "Init failed";
-        Stop();
-        return false;
-    }
-    start_.cameraAzimuth = demo_->cameraAzimuth;
-    start_.cameraPolar = demo_->cameraPolar;
-    start_.lightX = demo_->lightX;
-    start_.lightZ = demo_->lightZ;
+    const ParallaxDemo& demo = *gl_.scene;
+    start_ = StartFields{demo.cameraAzimuth, demo.cameraPolar, demo.lightX, demo.lightZ};
     return true;
-}
-
-void QualityScene::Stop()
-{
-    if (demo_ != nullptr) {
-        demo_->Shutdown();
-        delete demo_;
-        demo_ = nullptr;
-    }
 }
 
 void QualityScene::Place(const Placement& placement)
 {
-    demo_->cameraAzimuth = start_.cameraAzimuth;
-    demo_->cameraPolar = start_.cameraPolar;
-    demo_->lightX = start_.lightX;
-    demo_->lightZ = start_.lightZ;
-    demo_->RotateCamera(placement.cameraDx, placement.cameraDy);
-    demo_->MoveLight(placement.lightDx, placement.lightDy);
-}
-
-std::vector<std::uint8_t> QualityScene::Frame()
-{
-    demo_->Render();
-    std::vector<std::uint8_t> frame = window_.ReadBack(0, 0, window_.Width(), window_.Height());
-    window_.Swap();
-    return frame;
+    ParallaxDemo& demo = *gl_.scene;
+    demo.cameraAzimuth = start_.cameraAzimuth;
+    demo.cameraPolar = start_.cameraPolar;
+    demo.lightX = start_.lightX;
+    demo.lightZ = start_.lightZ;
+    demo.RotateCamera(placement.cameraDx, placement.cameraDy);
+    demo.MoveLight(placement.lightDx, placement.lightDy);
 }
 
 double QualityScene::FrameMilliseconds(int frames)
 {
-    return MedianMilliseconds(window_, frames, [this] {
-        demo_->Advance(1.0 / 60.0);
-        demo_->Render();
+    return MedianMilliseconds(gl_.window, frames, [this] {
+        gl_.scene->Advance(1.0 / 60.0);
+        gl_.scene->Render();
     });
 }
 
 double EmptyFrameMilliseconds(GlTestWindow& window, int frames)
 {
     return MedianMilliseconds(window, frames, [] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
-}
-
-bool WritePpm(const std::string& path, const std::vector<std::uint8_t>& frame, int width, int height)
-{
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) {
-        return false;
-    }
-    std::fprintf(out, "P6\n%d %d\n255\n", width, height);
-    const std::size_t row = static_cast<std::size_t>(width) * 3;
-    bool ok = true;
-    for (int y = height - 1; y >= 0 && ok; --y) {
-        ok = std::fwrite(&frame[static_cast<std::size_t>(y) * row], 1, row, out) == row;
-    }
-    return std::fclose(out) == 0 && ok;
 }

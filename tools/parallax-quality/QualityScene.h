@@ -3,9 +3,8 @@
 #pragma once
 
 #include "demos/parallax/ParallaxDemo.h"
-#include "tests/support/GlTestWindow.h"
+#include "tests/support/SceneWindow.h"
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,34 +16,31 @@ struct Placement {
 
 class QualityScene {
 public:
-    explicit QualityScene(GlTestWindow& window) : window_(window) {}
-    ~QualityScene() { Stop(); }
+    explicit QualityScene(SceneWindow<ParallaxDemo>& gl) : gl_(gl) {}
+    ~QualityScene() { gl_.Stop(); }
     QualityScene(const QualityScene&) = delete;
     QualityScene& operator=(const QualityScene&) = delete;
 
-    // Makes and initialises the scene as the shell does, with folder as the
-    // working directory. False, with the scene's reason in `failure`, when
-    // Init refuses.
+    // Starts the scene as the shell does, with folder as the working
+    // directory. False, with the scene's reason in `failure`, when Init refuses.
     bool Start(const std::string& folder, std::string& failure);
-    void Stop();
 
     // Back to the start camera and light, then one RotateCamera and one
     // MoveLight call with the whole drags, as the program converts them.
     void Place(const Placement& placement);
 
-    // One rendered frame, r, g, b bytes, bottom row first.
-    std::vector<std::uint8_t> Frame();
+    // One rendered frame, bottom row first.
+    RgbImage Frame() { return gl_.Frame(); }
 
     // Median milliseconds of `frames` frames (Advance, Render, swap, finish)
     // after a few untimed ones.
     double FrameMilliseconds(int frames);
 
 private:
-    GlTestWindow& window_;
     struct StartFields {
         float cameraAzimuth, cameraPolar, lightX, lightZ;
     };
-    ParallaxDemo* demo_ = nullptr;
+    SceneWindow<ParallaxDemo>& gl_;
     StartFields start_{};  // the camera and light as Init left them
 };
 
@@ -53,6 +49,3 @@ double EmptyFrameMilliseconds(GlTestWindow& window, int frames);
 
 // The middle value (the mean of the two middle ones for an even count); 0 when empty.
 double Median(std::vector<double> values);
-
-// Writes a frame as a binary PPM, top row first.
-bool WritePpm(const std::string& path, const std::vector<std::uint8_t>& frame, int width, int height);
