@@ -1,6 +1,10 @@
 // Pixel formats, OpenGL contexts and the buffer swap.
 #include "platform/SdlPlatform.h"
 
+#include <SDL_opengl.h>
+
+#include <algorithm>
+
 namespace {
 
 // The formats the layer offers, best first: 8-bit red, green and blue with
@@ -19,8 +23,10 @@ bool RequestIsSupported(const PIXELFORMATDESCRIPTOR* request)
 void SetAttributes(const PIXELFORMATDESCRIPTOR* request, int depth)
 {
     SDL_GL_ResetAttributes();
-    // Fixed-function OpenGL needs a compatibility context, never a core one.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    // No profile and no version: SDL then asks GLX for a plain context, which
+    // is whatever OpenGL the display offers with the fixed-function pipeline
+    // (a compatibility context), down to 1.1. Asking for a compatibility
+    // profile would make it ask for 2.1 or better, and get nothing below.
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -28,6 +34,44 @@ void SetAttributes(const PIXELFORMATDESCRIPTOR* request, int depth)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, request->cStencilBits);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (request->dwFlags & PFD_DOUBLEBUFFER) != 0 ? 1 : 0);
+}
+
+// The largest client size the current context can render into: the
+// window's buffers are as large as its client area, so it may be no larger
+// than a viewport, a renderbuffer or a texture may be. GL errors from a query
+// the context does not know are taken back, so none is left for the scene.
+void LearnRenderableSize(PlatformWindow* window)
+{
+    using GetIntegers = void(APIENTRY*)(GLenum, GLint*);
+    using GetError = GLenum(APIENTRY*)();
+    auto getIntegers = reinterpret_cast<GetIntegers>(SDL_GL_GetProcAddress("glGetIntegerv"));
+    auto getError = reinterpret_cast<GetError>(SDL_GL_GetProcAddress("glGetError"));
+    if (getIntegers == nullptr || getError == nullptr) {
+        return;
+    }
+    GLint viewport[2] = {0, 0};
+    GLint texture = 0;
+    GLint renderbuffer = 0;
+    getIntegers(GL_MAX_VIEWPORT_DIMS, viewport);
+    getIntegers(GL_MAX_TEXTURE_SIZE, &texture);
+    getIntegers(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    for (int i = 0; i < 8 && getError() != GL_NO_ERROR; ++i) {
+    }
+    int width = viewport[0];
+    int height = viewport[1];
+    for (const GLint limit : {texture, renderbuffer}) {
+        if (limit > 0) {
+            width = width > 0 ? std::min<int>(width, limit) : limit;
+            height = height > 0 ? std::min<int>(height, limit) : limit;
+        }
+    }
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    window->maxClientWidth = width;
+    window->maxClientHeight = height;
+    // For a window manager; without one the layer itself holds the limit.
+    SDL_SetWindowMaximumSize(window->sdl, width, height);
 }
 
 }  // namespace
@@ -98,7 +142,13 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context)
     if (dc == nullptr || dc->sdl == nullptr || dc != context->window) {
         return FALSE;
     }
-    return SDL_GL_MakeCurrent(dc->sdl, context->sdl) == 0 ? TRUE : FALSE;
+    if (SDL_GL_MakeCurrent(dc->sdl, context->sdl) != 0) {
+        return FALSE;
+    }
+    if (dc->maxClientWidth == 0) {
+        LearnRenderableSize(dc);
+    }
+    return TRUE;
 }
 
 BOOL wglDeleteContext(HGLRC context)

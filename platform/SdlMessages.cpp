@@ -97,9 +97,16 @@ void TranslateWindowEvent(PlatformWindow* window, const SDL_WindowEvent& event)
 {
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        if (!window->minimised) {
-            PostSize(window, SIZE_RESTORED, event.data1, event.data2);
+        if (window->minimised) {
+            break;
         }
+        if (window->maxClientWidth > 0 &&
+            (event.data1 > window->maxClientWidth || event.data2 > window->maxClientHeight)) {
+            // Past what the GL can render: put back after this pump, unheard of by the scene.
+            window->oversized = true;
+            break;
+        }
+        PostSize(window, SIZE_RESTORED, event.data1, event.data2);
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
         window->minimised = true;
@@ -220,6 +227,17 @@ void PumpEvents()
         filtering = true;
     }
     SDL_PumpEvents();
+    // Outside the event filter: resizing sends events of its own.
+    sdlplatform::BringOversizedWindowsBack();
+
+    // A signal's close request waits for a window to take it.
+    static bool closePending = false;
+    if (sdlplatform::TakeSignalledClose()) {
+        closePending = true;
+    }
+    if (closePending && sdlplatform::PostCloseToEveryWindow() > 0) {
+        closePending = false;
+    }
 }
 
 bool TakeWaiting(MSG* message, bool remove)

@@ -30,6 +30,9 @@ struct PlatformWindow {
     int reportedHeight = -1;
     int contexts = 0;           // live GL contexts made on this window
     int pixelFormat = 0;        // set once by SetPixelFormat
+    int maxClientWidth = 0;     // the largest client size the GL can render; 0 until a context is current
+    int maxClientHeight = 0;
+    bool oversized = false;     // resized from outside past that size; to be put back within it
 };
 
 struct PlatformContext {
@@ -38,6 +41,14 @@ struct PlatformContext {
 };
 
 namespace sdlplatform {
+
+// The error code of "no display could be reached": application-defined
+// (bit 29), since no system code means that.
+constexpr DWORD ErrorNoDisplay = 0x20000001;
+constexpr DWORD ErrorWindowNotCreated = 0x20000002;
+
+// Records a failure for GetLastError, with the text FormatMessageA gives for it.
+void Fail(DWORD code, const std::string& text);
 
 // Starts SDL's video subsystem once, with the hints the layer relies on.
 // False when no display can be reached.
@@ -61,5 +72,19 @@ bool CreateSdlWindow(PlatformWindow* window, bool opengl);
 
 // Frees the SDL window of a destroyed window once no context needs it.
 void ReleaseSdlWindowIfUnused(PlatformWindow* window);
+
+// Posts WM_CLOSE to every live window; the number of windows it went to.
+int PostCloseToEveryWindow();
+
+// Puts every window resized from outside past what its GL can render back
+// within that size.
+void BringOversizedWindowsBack();
+
+// From now on SIGINT, SIGTERM and SIGHUP ask the program to close instead of
+// killing it (a second one of the same signal still kills).
+void TurnSignalsIntoCloseRequests();
+
+// True once for each close request a signal made.
+bool TakeSignalledClose();
 
 }  // namespace sdlplatform
