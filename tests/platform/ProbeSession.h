@@ -21,11 +21,19 @@ extern const ProbeKind kAbsoluteProbe;
 
 constexpr int kWaitMs = 15000;  // generous: llvmpipe start-up on a loaded machine
 
+// What the probe's X server offers beyond a screen of its size.
+struct ServerOptions {
+    std::vector<std::string> args;  // extra Xvfb arguments, such as {"-fp", "built-ins"}
+    int modeWidth = 0;              // a second display mode, added before the probe starts
+    int modeHeight = 0;
+};
+
 class ProbeSession {
 public:
     // Starts the X server of this screen size, connects to it and starts the
     // probe with the extra environment entries.
-    bool Start(const ProbeKind& kind, int screenWidth, int screenHeight, const std::vector<std::string>& env = {});
+    bool Start(const ProbeKind& kind, int screenWidth, int screenHeight, const std::vector<std::string>& env = {},
+               const ServerOptions& options = {});
     // Waits for the start-up question and answers it (XK_Return: Yes, XK_Escape: No).
     bool AnswerQuestion(XKeySym key);
     // Waits for the program's window and its first presented frames.
@@ -63,3 +71,13 @@ struct Sum {
     int count = 0;
 };
 Sum SumOf(const std::vector<std::string>& lines, const std::string& prefix);
+
+// Index of the first line equal to text, or of the first line starting with
+// prefix at or after from; -1 when there is none.
+int IndexOf(const std::vector<std::string>& lines, const std::string& text);
+int IndexOfPrefix(const std::vector<std::string>& lines, const std::string& prefix, int from = 0);
+
+// The shell's own sequence of calls, whatever the way the run ended: first
+// Resize with the client size before Init, all with the context current,
+// frames only after Init, Shutdown then the destructor last.
+void ExpectOrderlyRun(const std::vector<std::string>& lines, const ProbeKind& kind);

@@ -1,0 +1,244 @@
+// The shell on the real SDL2 layer under conditions a user does not choose:
+// a signal to end the program, a resize far past what the GL can render, an
+// X server whose fonts cannot draw the start-up question, an old OpenGL.
+// Each probe runs on a private Xvfb of its own.
+#include "tests/platform/ProbeSession.h"
+
+#include "tests/platform/ProbeScene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLargeScreenWidth = 1280;
+constexpr int kLargeScreenHeight = 1024;
+
+std::string SignalName(int signal)
+{
+    switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "signal" + std::to_string(signal);
+    }
+}
+
+bool SendSignal(const ProbeSession& s, int signal)
+{
+    return s.run.Pid() > 0 && kill(s.run.Pid(), signal) == 0;
+}
+
+// ------------------------------------------------------------- signals
+
+class CloseSignal : public ::testing::TestWithParam<int> {};
+
+// The run ends through the same sequence as closing the window: window
+// destroyed, Shutdown and the destructor with the context current, exit 0.
+TEST_P(CloseSignal, EndsTheRunLikeClosingTheWindow)
+{
+    ProbeSession s;
+    ASSERT_TRUE(s.Start(kDeltaProbe, kLargeScreenWidth, kLargeScreenHeight));
+    ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Transcript();
+    ASSERT_TRUE(s.WaitForRunning()) << s.Transcript();
+    ASSERT_TRUE(SendSignal(s, GetParam()));
+    EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
+    EXPECT_FALSE(s.x.Viewable(s.window));
+    ExpectOrderlyRun(s.Lines(), kDeltaProbe);
+    EXPECT_EQ(s.run.Stderr(), "");
+}
+
+// Fullscreen on a screen that offers the probe's size as a second mode:
+// the signal's end sequence puts the screen back to its own mode.
+TEST_P(CloseSignal, InFullscreenRestoresTheDisplayMode)
+{
+    ProbeSession s;
+    ServerOptions options;
+    options.modeWidth = kDeltaProbe.width;
+    options.modeHeight = kDeltaProbe.height;
+    ASSERT_TRUE(s.Start(kDeltaProbe, kLargeScreenWidth, kLargeScreenHeight, {}, options));
+    ASSERT_TRUE(s.AnswerQuestion(XK_Return)) << s.Transcript();
+    ASSERT_TRUE(s.WaitForRunning()) << s.Transcript();
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(s.x.ScreenSize(&width, &height));
+    ASSERT_EQ(width, kDeltaProbe.width) << "Yes switches to the probe's mode";
+    ASSERT_EQ(height, kDeltaProbe.height);
+
+    ASSERT_TRUE(SendSignal(s, GetParam()));
+    EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
+    ExpectOrderlyRun(s.Lines(), kDeltaProbe);
+    ASSERT_TRUE(s.x.ScreenSize(&width, &height));
+    EXPECT_EQ(width, kLargeScreenWidth) << "the display mode is restored";
+    EXPECT_EQ(height, kLargeScreenHeight);
+    EXPECT_EQ(s.run.Stderr(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CloseSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& param) { return SignalName(param.param); });
+
+// A signal while the question is open cannot close a window that does not
+// exist yet: the question stays, and the run ends as soon as its window
+// takes the request, after its first frame.
+TEST(CloseSignalDuringTheQuestion, EndsTheRunOnceTheWindowExists)
+{
+    ProbeSession s;
+    ASSERT_TRUE(s.Start(kDeltaProbe, kLargeScreenWidth, kLargeScreenHeight));
+    const XWindow box = s.x.WaitForMessageBox(kDeltaProbe.title, kWaitMs);
+    ASSERT_NE(box, 0u) << s.Transcript();
+    ASSERT_TRUE(SendSignal(s, SIGTERM));
+    ASSERT_TRUE(s.x.AnswerMessageBox(box, XK_Escape)) << "the question stays until answered";
+    EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
+    ExpectOrderlyRun(s.Lines(), kDeltaProbe);
+    EXPECT_EQ(s.run.Stderr(), "");
+}
+
+// -------------------------------------------------------- window size
+
+struct Renderable {
+    int width = 0;
+    int height = 0;
+};
+
+// The probe's report of the largest window its GL can render.
+bool ReadRenderable(const ProbeSession& s, Renderable* limit)
+{
+    const std::vector<std::string> lines = s.LinesStartingWith("gl renderable ");
+    int version13 = 0;
+    return !lines.empty() &&
+           std::sscanf(lines[0].c_str(), "gl renderable %d %d version_1_3 %d", &limit->width, &limit->height,
+                       &version13) == 3 &&
+           limit->width > 0 && limit->height > 0;
+}
+
+struct SizeRequest {
+    int width;
+    int height;
+};
+
+// Whatever size is asked for from outside (there is no window manager to
+// hold the window to its size hints), the window comes back within what
+// the GL can render, the scene is never told of a larger size, and frames
+// go on.
+TEST(OversizedWindow, ComesBackWithinWhatTheGlRendersAndTheRunGoesOn)
+{
+    ProbeSession s;
+    ASSERT_TRUE(s.Start(kDeltaProbe, kLargeScreenWidth, kLargeScreenHeight));
+    ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Transcript();
+    ASSERT_TRUE(s.WaitForRunning()) << s.Transcript();
+    Renderable limit;
+    ASSERT_TRUE(ReadRenderable(s, &limit)) << s.Transcript();
+    ASSERT_LT(limit.width, 32767) << "this GL would render any window; nothing to limit";
+
+    // Each request is followed by an ordinary size, so that every one of
+    // them changes the size the scene was last given.
+    const SizeRequest requests[] = {
+        {32767, 32767},                       // X's largest window
+        {640, 360},
+        {32767, 300},                         // too wide only
+        {640, 360},
+        {limit.width + 1, limit.height + 1},  // one past the limit
+        {640, 360},
+        {limit.width, limit.height},          // exactly the limit: taken as it is
+        {640, 360},
+    };
+    for (const SizeRequest& request : requests) {
+        SCOPED_TRACE(std::to_string(request.width) + " x " + std::to_string(request.height));
+        const int width = std::min(request.width, limit.width);
+        const int height = std::min(request.height, limit.height);
+        const std::string resized = "resize " + std::to_string(width) + " " + std::to_string(height) + " current=1";
+        const int before = static_cast<int>(s.Lines().size());
+        ASSERT_TRUE(s.x.ResizeWindow(s.window, request.width, request.height));
+        ASSERT_TRUE(s.WaitFor([&](const std::vector<std::string>& lines) {
+            const int at = IndexOfPrefix(lines, resized, before);
+            return at >= 0 && IndexOfPrefix(lines, "frame ", at) > at;
+        })) << s.Transcript();
+        ASSERT_TRUE(s.x.WaitForSize(s.window, width, height, kWaitMs));
+        ASSERT_TRUE(s.run.Running());
+    }
+    for (const std::string& line : s.LinesStartingWith("resize ")) {
+        int width = 0;
+        int height = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "resize %d %d", &width, &height), 2) << line;
+        EXPECT_LE(width, limit.width) << line;
+        EXPECT_LE(height, limit.height) << line;
+    }
+    ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
+    EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
+    EXPECT_EQ(s.run.Stderr(), "");
+}
+
+// ------------------------------------------------- the unshowable question
+
+// An X server with only its built-in fonts cannot draw SDL's message box:
+// the program says so in one line and goes on as if answered No.
+TEST(UnshowableQuestion, SaysWhyInOneLineAndOpensTheWindow)
+{
+    ProbeSession s;
+    ServerOptions options;
+    options.args = {"-fp", "built-ins"};
+    ASSERT_TRUE(s.Start(kDeltaProbe, kLargeScreenWidth, kLargeScreenHeight, {}, options));
+    ASSERT_TRUE(s.WaitForRunning()) << s.Transcript();
+    EXPECT_EQ(s.x.WaitForMessageBox(kDeltaProbe.title, 0), 0u) << "no question was shown";
+    WindowGeometry geometry;
+    ASSERT_TRUE(s.x.Geometry(s.window, &geometry));
+    EXPECT_EQ(geometry.width, kDeltaProbe.width);
+    EXPECT_EQ(geometry.height, kDeltaProbe.height);
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(s.x.ScreenSize(&width, &height));
+    EXPECT_EQ(width, kLargeScreenWidth) << "windowed: the display mode is untouched";
+
+    const std::vector<std::string> lines = SplitLines(s.run.Stderr());
+    ASSERT_EQ(lines.size(), 1u) << s.Transcript();
+    const std::string lead = "ProbeDelta: the message box \"Run in fullscreen mode?\" could not be shown: ";
+    ASSERT_EQ(lines[0].compare(0, lead.size(), lead), 0) << lines[0];
+    // The reason is the box's own (it has no font to draw with), not that of
+    // the fallbacks SDL tries after it.
+    EXPECT_NE(lines[0].find("font", lead.size()), std::string::npos) << lines[0];
+
+    ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
+    EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
+    ExpectOrderlyRun(s.Lines(), kDeltaProbe);
+}
+
+// -------------------------------------------------------- old OpenGL
+
+struct OldGl {
+    const char* name;
+    const char* version;  // MESA_GL_VERSION_OVERRIDE
+    int version13;        // whether GLeeEnabled("GL_VERSION_1_3") holds
+};
+
+class OldOpenGl : public ::testing::TestWithParam<OldGl> {};
+
+// The context is asked for without a profile or version, so whatever
+// OpenGL the display offers is taken, down to 1.1.
+TEST_P(OldOpenGl, IsTakenAndRunsTheFrames)
+{
+    const OldGl& gl = GetParam();
+    ProbeSession s;
+    ASSERT_TRUE(s.Start(kDeltaProbe, kLargeScreenWidth, kLargeScreenHeight,
+                        {std::string("MESA_GL_VERSION_OVERRIDE=") + gl.version}));
+    ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Transcript();
+    ASSERT_TRUE(s.WaitForRunning()) << s.Transcript();
+    const std::vector<std::string> report = s.LinesStartingWith("gl renderable ");
+    ASSERT_EQ(report.size(), 1u) << s.Transcript();
+    EXPECT_NE(report[0].find(" version_1_3 " + std::to_string(gl.version13)), std::string::npos) << report[0];
+    ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
+    EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
+    ExpectOrderlyRun(s.Lines(), kDeltaProbe);
+    EXPECT_EQ(s.run.Stderr(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, OldOpenGl,
+                         ::testing::Values(OldGl{"Gl11", "1.1", 0}, OldGl{"Gl12", "1.2", 0}, OldGl{"Gl13", "1.3", 1},
+                                           OldGl{"Gl15", "1.5", 1}, OldGl{"Gl20", "2.0", 1}),
+                         [](const ::testing::TestParamInfo<OldGl>& param) { return std::string(param.param.name); });
+
+}  // namespace
