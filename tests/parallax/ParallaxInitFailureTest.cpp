@@ -70,7 +70,7 @@ struct FailureCase {
     const char* name;
     const char* file;         // the file replaced, or removed when contents is null
     const char* contents;
-    std::string (*image)();   // or an image written in its place
+    std::string (*image)();   // or bytes made here (an image, mostly) written in its place
     const char* otherShader;  // a matching partner for a replaced shader, or null
     const char* reasonHas[2];
 };
@@ -88,6 +88,33 @@ std::string Image24Bit()
 std::string TallImage()
 {
     return TgaBytes(512, 1024, 32, [](float, float) { return Rgba{10, 20, 30, 255}; });
+}
+
+// 512 x 512 with five bytes a pixel.
+std::string Image40Bit()
+{
+    std::string bytes = TgaBytes(1, 1, 32, [](float, float) { return Rgba{10, 20, 30, 255}; }).substr(0, 18);
+    bytes[12] = 0;
+    bytes[13] = 2;
+    bytes[14] = 0;
+    bytes[15] = 2;
+    bytes[16] = 40;
+    return bytes + std::string(512 * 512 * 5, '\x40');
+}
+
+// Image type 3 (greyscale) with 32 bits a pixel.
+std::string GreyscaleImage32Bit()
+{
+    std::string bytes = TgaBytes(512, 512, 32, [](float, float) { return Rgba{10, 20, 30, 255}; });
+    bytes[2] = 3;
+    return bytes;
+}
+
+// Valid GLSL up to a NUL byte after its first line, which would end the
+// text early for the GL.
+std::string FragmentWithNul()
+{
+    return std::string("#version 120\n") + '\0' + "void main() { gl_FragColor = vec4(1.0); }\n";
 }
 
 std::string NotAnImage()
@@ -152,15 +179,17 @@ INSTANTIATE_TEST_SUITE_P(
     Causes, ParallaxInitFailureTest,
     ::testing::Values(
         FailureCase{"MissingColourImage", ParallaxColorTextureFile, nullptr, nullptr, nullptr,
-                    {"cannot load", ParallaxColorTextureFile}},
+                    {"parallax_color_texture.tga cannot be opened: No such file", nullptr}},
         FailureCase{"MissingNormBumpImage", ParallaxNormBumpTextureFile, nullptr, nullptr, nullptr,
-                    {"cannot load", ParallaxNormBumpTextureFile}},
+                    {"parallax_normbump_texture.tga cannot be opened: No such file", nullptr}},
         FailureCase{"MissingVertexShader", ParallaxVertexShaderFile, nullptr, nullptr, nullptr,
-                    {"cannot read", ParallaxVertexShaderFile}},
+                    {"parallax_vert_shad.txt cannot be opened: No such file", nullptr}},
         FailureCase{"MissingFragmentShader", ParallaxFragmentShaderFile, nullptr, nullptr, nullptr,
-                    {"cannot read", ParallaxFragmentShaderFile}},
+                    {"parallax_frag_shad.txt cannot be opened: No such file", nullptr}},
         FailureCase{"EmptyVertexShader", ParallaxVertexShaderFile, "", nullptr, nullptr,
-                    {"cannot read", ParallaxVertexShaderFile}},
+                    {"parallax_vert_shad.txt is empty", nullptr}},
+        FailureCase{"NulInFragmentShader", ParallaxFragmentShaderFile, nullptr, FragmentWithNul, nullptr,
+                    {"parallax_frag_shad.txt holds a NUL byte (at byte 13)", nullptr}},
         FailureCase{"GarbageColourImage", ParallaxColorTextureFile, nullptr, NotAnImage, nullptr,
                     {"cannot load", ParallaxColorTextureFile}},
         FailureCase{"SmallColourImage", ParallaxColorTextureFile, nullptr, SmallImage, nullptr,
@@ -169,6 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {ParallaxNormBumpTextureFile, "512 x 1024"}},
         FailureCase{"NormBumpImageOf24Bits", ParallaxNormBumpTextureFile, nullptr, Image24Bit, nullptr,
                     {ParallaxNormBumpTextureFile, "24 bits"}},
+        // A depth the reader describes as 32 bits, and a greyscale type it
+        // describes as 8 bits: the reason says what the file holds.
+        FailureCase{"ColourImageOf40Bits", ParallaxColorTextureFile, nullptr, Image40Bit, nullptr,
+                    {"parallax_color_texture.tga is a 512 x 512 colour image at 40 bits per pixel", nullptr}},
+        FailureCase{"GreyscaleNormBumpImage", ParallaxNormBumpTextureFile, nullptr, GreyscaleImage32Bit, nullptr,
+                    {"parallax_normbump_texture.tga is a 512 x 512 greyscale image at 32 bits per pixel", nullptr}},
         FailureCase{"VertexShaderWarning", ParallaxVertexShaderFile, VertexWithWarning, nullptr, PlainFragment,
                     {ParallaxVertexShaderFile, "did not compile cleanly"}},
         FailureCase{"FragmentShaderWarning", ParallaxFragmentShaderFile, FragmentWithWarning, nullptr,
