@@ -82,9 +82,18 @@ bool PointerInside(PlatformWindow* window, int x, int y)
            y < window->reportedHeight;
 }
 
-// Queues WM_SIZE when the client size differs from the last one reported.
+// Fits the GL drawable to a new client size and queues WM_SIZE with the
+// drawable's size when it differs from the last one reported. A window made
+// larger than its GL can render is put back after this pump; the scene only
+// ever hears of the size it can draw.
 void PostSize(PlatformWindow* window, WPARAM kind, int width, int height)
 {
+    if (width > 0 && height > 0) {
+        const int asked = width;
+        const int askedHeight = height;
+        sdlplatform::FitGlDrawable(window, &width, &height);
+        window->oversized = width != asked || height != askedHeight;
+    }
     if (width == window->reportedWidth && height == window->reportedHeight) {
         return;
     }
@@ -97,16 +106,9 @@ void TranslateWindowEvent(PlatformWindow* window, const SDL_WindowEvent& event)
 {
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        if (window->minimised) {
-            break;
+        if (!window->minimised) {
+            PostSize(window, SIZE_RESTORED, event.data1, event.data2);
         }
-        if (window->maxClientWidth > 0 &&
-            (event.data1 > window->maxClientWidth || event.data2 > window->maxClientHeight)) {
-            // Past what the GL can render: put back after this pump, unheard of by the scene.
-            window->oversized = true;
-            break;
-        }
-        PostSize(window, SIZE_RESTORED, event.data1, event.data2);
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
         window->minimised = true;

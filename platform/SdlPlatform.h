@@ -33,10 +33,15 @@ struct PlatformWindow {
     int maxClientWidth = 0;     // the largest client size the GL can render; 0 until a context is current
     int maxClientHeight = 0;
     bool oversized = false;     // resized from outside past that size; to be put back within it
+    // On X11 the GL draws into a child window only the layer sizes
+    // (SdlGlxDrawable.cpp); elsewhere on the SDL window itself.
+    void* x11Display = nullptr;
+    unsigned long glxDrawable = 0;
+    unsigned long glxVisual = 0;
 };
 
 struct PlatformContext {
-    SDL_GLContext sdl = nullptr;
+    void* handle = nullptr;     // a GLXContext on the child drawable, or an SDL_GLContext
     PlatformWindow* window = nullptr;
 };
 
@@ -72,6 +77,25 @@ bool CreateSdlWindow(PlatformWindow* window, bool opengl);
 
 // Frees the SDL window of a destroyed window once no context needs it.
 void ReleaseSdlWindowIfUnused(PlatformWindow* window);
+
+// The GL drawable of a window on X11: a child window of its SDL window.
+// MakeGlxDrawable leaves glxDrawable 0 (and succeeds) on other systems.
+bool MakeGlxDrawable(PlatformWindow* window, int width, int height);
+void SizeGlxDrawable(PlatformWindow* window, int width, int height);
+void DestroyGlxDrawable(PlatformWindow* window);
+void* CreateGlxContext(PlatformWindow* window);
+bool MakeGlxCurrent(PlatformWindow* window, void* context);
+void ReleaseGlxCurrent(PlatformWindow* window);
+void DeleteGlxContext(PlatformWindow* window, void* context);
+void SwapGlxBuffers(PlatformWindow* window);
+
+// Fits the window's GL drawable to a new client size, within what its GL
+// can render; the size the drawable then has.
+void FitGlDrawable(PlatformWindow* window, int* width, int* height);
+
+// Takes every fullscreen window out of fullscreen, which puts the display
+// mode back.
+void LeaveFullscreen();
 
 // Posts WM_CLOSE to every live window; the number of windows it went to.
 int PostCloseToEveryWindow();

@@ -54,6 +54,7 @@ void CleanUpAtExit()
 {
     for (const std::unique_ptr<PlatformWindow>& window : Windows) {
         if (window->sdl != nullptr) {
+            sdlplatform::DestroyGlxDrawable(window.get());
             SDL_DestroyWindow(window->sdl);
             window->sdl = nullptr;
         }
@@ -65,6 +66,7 @@ void CleanUpAtExit()
 // reported: the first showing sizes the scene before its Init.
 void SendSizeIfChanged(PlatformWindow* window, int width, int height)
 {
+    sdlplatform::FitGlDrawable(window, &width, &height);
     if (width == window->reportedWidth && height == window->reportedHeight) {
         return;
     }
@@ -167,8 +169,18 @@ bool CreateSdlWindow(PlatformWindow* window, bool opengl)
 void ReleaseSdlWindowIfUnused(PlatformWindow* window)
 {
     if (window->destroyed && window->contexts == 0 && window->sdl != nullptr) {
+        DestroyGlxDrawable(window);
         SDL_DestroyWindow(window->sdl);
         window->sdl = nullptr;
+    }
+}
+
+void LeaveFullscreen()
+{
+    for (const std::unique_ptr<PlatformWindow>& window : Windows) {
+        if (window->sdl != nullptr && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) != 0) {
+            SDL_SetWindowFullscreen(window->sdl, 0);
+        }
     }
 }
 

@@ -161,6 +161,17 @@ TEST(OversizedWindow, ComesBackWithinWhatTheGlRendersAndTheRunGoesOn)
         ASSERT_TRUE(s.x.WaitForSize(s.window, width, height, kWaitMs));
         ASSERT_TRUE(s.run.Running());
     }
+    // Requests in quick succession, at any point of the frame: the GL's
+    // drawable is never larger than it can render, whenever it looks.
+    for (int i = 0; i < 150; ++i) {
+        ASSERT_TRUE(s.x.ResizeWindow(s.window, 32767, 32767));
+        SleepMs(i % 4);
+        ASSERT_TRUE(s.x.ResizeWindow(s.window, 640, 360));
+        SleepMs(i % 3);
+    }
+    ASSERT_TRUE(s.x.WaitForSize(s.window, 640, 360, kWaitMs));
+    ASSERT_TRUE(s.run.Running()) << s.Transcript();
+
     for (const std::string& line : s.LinesStartingWith("resize ")) {
         int width = 0;
         int height = 0;
