@@ -216,6 +216,11 @@ BOOL SwapBuffers(HDC dc)
 
 namespace sdlplatform {
 
+void ReleaseCurrentContext()
+{
+    ReleaseCurrent();
+}
+
 void FitGlDrawable(PlatformWindow* window, int* width, int* height)
 {
     if (window->maxClientWidth > 0) {

@@ -89,6 +89,10 @@ void ReleaseGlxCurrent(PlatformWindow* window);
 void DeleteGlxContext(PlatformWindow* window, void* context);
 void SwapGlxBuffers(PlatformWindow* window);
 
+// Makes no GL context current (a failed start exits with its context still
+// current; the GL lets go of a drawable only when no context holds it).
+void ReleaseCurrentContext();
+
 // Fits the window's GL drawable to a new client size, within what its GL
 // can render; the size the drawable then has.
 void FitGlDrawable(PlatformWindow* window, int* width, int* height);

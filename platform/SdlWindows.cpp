@@ -52,6 +52,7 @@ bool Live(HWND window)
 
 void CleanUpAtExit()
 {
+    sdlplatform::ReleaseCurrentContext();
     for (const std::unique_ptr<PlatformWindow>& window : Windows) {
         if (window->sdl != nullptr) {
             sdlplatform::DestroyGlxDrawable(window.get());
