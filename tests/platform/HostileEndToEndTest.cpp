@@ -98,6 +98,70 @@ TEST(CloseSignalDuringTheQuestion, EndsTheRunOnceTheWindowExists)
     EXPECT_EQ(s.run.Stderr(), "");
 }
 
+// Whether the process catches the signal, from the kernel's own record.
+bool Catches(pid_t pid, int signal)
+{
+    std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (status == nullptr) {
+        return false;
+    }
+    char line[256];
+    unsigned long long caught = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "SigCgt: %llx", &caught) == 1) {
+            break;
+        }
+    }
+    std::fclose(status);
+    return (caught >> (signal - 1)) & 1u;
+}
+
+// A run that cannot get to its end sequence can still be stopped: once a
+// signal has been taken as a close request, the same signal again has its
+// ordinary effect.
+TEST(CloseSignalTwice, EndsTheProgramAtOnce)
+{
+    ProbeSession s;
+    ASSERT_TRUE(s.Start(kDeltaProbe, kLargeScreenWidth, kLargeScreenHeight));
+    // While the question is open the close request waits, so the second
+    // signal is what ends the run.
+    ASSERT_NE(s.x.WaitForMessageBox(kDeltaProbe.title, kWaitMs), 0u) << s.Transcript();
+    ASSERT_TRUE(Catches(s.run.Pid(), SIGTERM));
+    ASSERT_TRUE(SendSignal(s, SIGTERM));
+    const std::int64_t deadline = MonotonicMs() + kWaitMs;
+    while (Catches(s.run.Pid(), SIGTERM) && MonotonicMs() < deadline) {
+        SleepMs(10);
+    }
+    ASSERT_FALSE(Catches(s.run.Pid(), SIGTERM)) << "the first signal was taken";
+    ASSERT_TRUE(s.run.Running());
+    ASSERT_TRUE(SendSignal(s, SIGTERM));
+    EXPECT_EQ(s.ExitCode(), 128 + SIGTERM) << s.Transcript();
+}
+
+// A signal ignored when the program starts (as `nohup` leaves SIGHUP)
+// stays ignored: it neither closes the window nor ends the program.
+TEST(IgnoredSignal, StaysIgnored)
+{
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    ASSERT_EQ(sigaction(SIGHUP, &ignore, &previous), 0);
+    ProbeSession s;
+    const bool started = s.Start(kDeltaProbe, kLargeScreenWidth, kLargeScreenHeight);
+    sigaction(SIGHUP, &previous, nullptr);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Transcript();
+    ASSERT_TRUE(s.WaitForRunning()) << s.Transcript();
+    EXPECT_FALSE(Catches(s.run.Pid(), SIGHUP));
+    ASSERT_TRUE(SendSignal(s, SIGHUP));
+    ASSERT_TRUE(s.WaitForQuiet(500)) << "still running, nothing more to say" << s.Transcript();
+    EXPECT_TRUE(s.x.Viewable(s.window));
+    EXPECT_EQ(IndexOfPrefix(s.Lines(), "shutdown"), -1);
+    ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
+    EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
+    ExpectOrderlyRun(s.Lines(), kDeltaProbe);
+}
+
 // -------------------------------------------------------- window size
 
 struct Renderable {
