@@ -5,10 +5,19 @@
 #include "platform/GLee.h"
 
 // Creates a shader object of shaderType, hands it the text of the file at
-// path and compiles it. Returns the handle, or 0 when the file cannot be
-// used as a source (not a regular file, empty, over 1 MiB, holding a NUL
-// byte) or the compile failed without a word in the compiler's log; then
-// LastLoadFailure (assets/DataFile.h) says why.
+// path and compiles it. Returns the handle of a source that compiled, or
+// that failed with a word in the compiler's log, or 0 when:
+//   - path is null, or the file cannot be opened;
+//   - it is not a regular file (a FIFO, a device, a socket, a directory),
+//     refused without waiting on it;
+//   - its length cannot be measured, it is empty, or it is over 1 MiB;
+//   - no memory can be had for its text, or reading it fails;
+//   - it holds a NUL byte;
+//   - it did not compile and the compiler's log is empty;
+// in these cases the log arguments are left alone and LastLoadFailure
+// (assets/DataFile.h) says why; and when
+//   - the GL makes no shader object (an unknown shaderType, say), with the
+//     log length then given as for an empty log.
 //
 // When infoLog and infoLogLength are both given, *infoLogLength is on entry
 // the capacity of infoLog in bytes; the log is fetched into infoLog (at most

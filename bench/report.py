@@ -60,7 +60,7 @@ def main(paths):
     if "Paint/DisplaceGrid" in m:
         base = "Paint/PlainGridPass"
         r = m["Paint/DisplaceGrid"] / m[base] if m.get("Paint/DisplaceGrid") and m.get(base) else None
-        row("Paint/DisplaceGrid", base, r, "<= 3 x plain", r is not None and r <= 3.0)
+        row("Paint/DisplaceGrid", base, r, "<= 1.2 x plain", r is not None and r <= 1.2)
     if "Paint/PaintAt" in m:
         v = m["Paint/PaintAt"]
         row("Paint/PaintAt", aim="< 50 us", met=v is not None and v < 50e3)

@@ -294,6 +294,9 @@ void ParallaxDemo::Render()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    // The eye from the float radius and angles in double precision, each
+    // component rounded once to a float: gluLookAt and the uniform get the
+    // same floats, and every build the same ones.
     const double radius = static_cast<double>(OrbitRadius);
     const double polar = static_cast<double>(cameraPolar);
     const double azimuth = static_cast<double>(cameraAzimuth);
@@ -306,12 +309,18 @@ void ParallaxDemo::Render()
     gluLookAt(ex, ey, ez, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0);
 
     glUniform3fARB(glGetUniformLocationARB(program, "v3LightPos"), lightX, LightHeight, lightZ);
+    // The shader interface carries the eye with its third component negated,
+    // the form shaders written for this program expect; ours negates it back.
     glUniform3fARB(glGetUniformLocationARB(program, "v3ViewPosition"), ex, ey, -ez);
 
     glEnable(GL_CULL_FACE);
     mesh->Draw(false, true, false, true);
 }
 
+// Both drags multiply pixels by gains held as floats, in double precision,
+// where the products keep every bit, and round the sum once into the float
+// field: a drag moves the camera or the light by the same amount on every
+// build, and long drags add no rounding of their own.
 void ParallaxDemo::RotateCamera(int dx, int dy)
 {
     const double third = static_cast<double>(ThirdOfADegree);

@@ -3,13 +3,12 @@
 // and the TGA reader, which opens through the same helper, refuses them too.
 #include "assets/DataFile.h"
 #include "assets/TgaImage.h"
-#include "tests/assets/TgaFixtures.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include <sys/socket.h>
@@ -23,23 +22,16 @@ class DataFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velkor-data-file-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        ASSERT_FALSE(folder_.Path().empty());
         // Opening a FIFO the ordinary way waits for a writer for ever: a
         // regression ends the test here instead of hanging the suite.
         alarm(30);
     }
-    void TearDown() override
-    {
-        alarm(0);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    void TearDown() override { alarm(0); }
 
-    std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+    std::string Path(const std::string& name) const { return folder_.File(name); }
 
-    std::string folder_;
+    TempFolder folder_{"velkor-data-file"};
 };
 
 std::string ReadAll(std::FILE* file)
@@ -56,7 +48,7 @@ std::string ReadAll(std::FILE* file)
 TEST_F(DataFileTest, ARegularFileOrALinkToOneOpensInEitherMode)
 {
     const std::string bytes = std::string("line one\r\nline two\n") + '\0' + "\xff";
-    ASSERT_TRUE(WriteBytes(Path("plain"), Bytes(bytes.begin(), bytes.end())));
+    ASSERT_TRUE(folder_.Write("plain", bytes));
     ASSERT_EQ(symlink(Path("plain").c_str(), Path("link").c_str()), 0);
     for (const char* name : {"plain", "link"}) {
         for (const bool text : {false, true}) {
@@ -130,7 +122,7 @@ TEST_F(DataFileTest, EachLoadForgetsTheReasonBefore)
     EXPECT_FALSE(image.Load(Path("fifo").c_str()));
     ASSERT_NE(LastLoadFailure(), nullptr);
     const Bytes garbage(40, 0xA5);
-    ASSERT_TRUE(WriteBytes(Path("garbage.tga"), garbage));
+    ASSERT_TRUE(folder_.Write("garbage.tga", garbage));
     EXPECT_FALSE(image.Load(Path("garbage.tga").c_str()));
     EXPECT_EQ(LastLoadFailure(), nullptr) << "a refused header gives no reason of its own";
 }

@@ -2,12 +2,11 @@
 // comes back for files that cannot be used, and the info-log length rule.
 #include "assets/DataFile.h"
 #include "assets/LoadShader.h"
-#include "tests/assets/TgaFixtures.h"
 #include "tests/support/GlTestWindow.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -52,9 +51,7 @@ protected:
     {
         ASSERT_TRUE(window_.Open(64, 64));
         ASSERT_TRUE(GLeeInit());
-        char pattern[] = "/tmp/velkor_shader_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        ASSERT_FALSE(folder_.Path().empty());
     }
     void TearDown() override
     {
@@ -62,17 +59,12 @@ protected:
             glDeleteObjectARB(handle);
         }
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        if (!folder_.empty()) {
-            const std::string command = "rm -rf '" + folder_ + "'";
-            EXPECT_EQ(std::system(command.c_str()), 0);
-        }
     }
 
     std::string Write(const std::string& name, const std::string& text)
     {
-        const std::string path = folder_ + "/" + name;
-        EXPECT_TRUE(WriteBytes(path, Bytes(text.begin(), text.end())));
-        return path;
+        EXPECT_TRUE(folder_.Write(name, text));
+        return folder_.File(name);
     }
 
     GLhandleARB Load(GLenum type, const std::string& path, char* log, GLint* length)
@@ -105,7 +97,7 @@ protected:
     }
 
     GlTestWindow window_;
-    std::string folder_;
+    TempFolder folder_{"velkor-shader"};
     std::vector<GLhandleARB> handles_;
 };
 
@@ -160,16 +152,16 @@ TEST_F(LoadShaderTest, UnusableFilesGiveZeroAndSayWhy)
         std::string path;
         const char* reason;
     };
-    const std::string fifo = folder_ + "/fifo.txt";
+    const std::string fifo = folder_.File("fifo.txt");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     // A sparse GiB of NUL bytes: refused by its length, never read.
-    const std::string huge = folder_ + "/huge.txt";
+    const std::string huge = folder_.File("huge.txt");
     ASSERT_EQ(truncate(Write("huge.txt", "").c_str(), off_t{1} << 30), 0);
     const std::string nul = Write("nul.txt", std::string("void main()\n") + '\0' + "{\n}\n");
     const Case cases[] = {
         {Write("empty.txt", ""), "is empty"},
-        {folder_ + "/missing.txt", "cannot be opened: No such file or directory"},
-        {folder_, "is a directory, not a regular file"},
+        {folder_.File("missing.txt"), "cannot be opened: No such file or directory"},
+        {folder_.Path(), "is a directory, not a regular file"},
         {fifo, "is a FIFO, not a regular file"},
         {"/dev/zero", "is a device, not a regular file"},
         {Write("over.txt", PaddedTo(1024 * 1024 + 1)),

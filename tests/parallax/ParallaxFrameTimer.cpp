@@ -8,7 +8,7 @@
 // two-thread software-rendering figure.
 #include "demos/parallax/ParallaxDemo.h"
 #include "shell/StartupFailure.h"
-#include "tests/support/GlTestWindow.h"
+#include "tests/support/SceneWindow.h"
 
 #include <chrono>
 #include <cstdio>
@@ -38,18 +38,17 @@ int main(int argc, char** argv)
     }
 
     const int width = 1024, height = 768;
-    GlTestWindow window;
-    if (!window.Open(width, height)) {
+    SceneWindow<ParallaxDemo> gl;
+    if (!gl.Open(width, height)) {
         std::fprintf(stderr, "cannot open a GL window\n");
         return 1;
     }
-    ParallaxDemo* demo = new ParallaxDemo();
-    demo->Resize(width, height);
-    if (!demo->Init()) {
+    if (!gl.Start()) {
         std::fprintf(stderr, "Init failed: %s\n", StartupFailureReason() ? StartupFailureReason() : "?");
-        delete demo;
         return 1;
     }
+    ParallaxDemo* demo = gl.scene;
+    GlTestWindow& window = gl.window;
     demo->RotateCamera(cameraDx, cameraDy);
     demo->MoveLight(lightDx, lightDy);
 
@@ -68,13 +67,8 @@ int main(int argc, char** argv)
         previous = now;
         demo->Render();
         if (ppm != nullptr && i == frames - 1) {
-            const std::vector<std::uint8_t> pixels = window.ReadBack(0, 0, width, height);
-            if (std::FILE* out = std::fopen(ppm, "wb")) {
-                std::fprintf(out, "P6\n%d %d\n255\n", width, height);
-                for (int y = height - 1; y >= 0; --y) {
-                    std::fwrite(&pixels[static_cast<std::size_t>(y) * width * 3], 1, static_cast<std::size_t>(width) * 3, out);
-                }
-                std::fclose(out);
+            if (!window.ReadBack(0, 0, width, height).Flipped().SavePpm(ppm)) {
+                std::fprintf(stderr, "cannot write %s\n", ppm);
             }
         }
         window.Swap();
@@ -85,8 +79,5 @@ int main(int argc, char** argv)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("camera %d %d light %d %d: %d frames in %.3f s, %.1f frames per second, slowest %.1f ms\n", cameraDx,
                 cameraDy, lightDx, lightDy, frames, seconds, frames / seconds, slowest * 1000.0);
-
-    demo->Shutdown();
-    delete demo;
     return 0;
 }

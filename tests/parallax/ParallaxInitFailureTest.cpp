@@ -70,56 +70,54 @@ struct FailureCase {
     const char* name;
     const char* file;         // the file replaced, or removed when contents is null
     const char* contents;
-    std::string (*image)();   // or bytes made here (an image, mostly) written in its place
+    Bytes (*image)();         // or bytes made here (an image, mostly) written in its place
     const char* otherShader;  // a matching partner for a replaced shader, or null
     const char* reasonHas[2];
 };
 
-std::string SmallImage()
+Bytes SmallImage()
 {
-    return TgaBytes(256, 256, 32, [](float, float) { return Rgba{10, 20, 30, 255}; });
+    return TgaImageFile(256, 256, 32, [](float, float) { return Rgba{10, 20, 30, 255}; });
 }
 
-std::string Image24Bit()
+Bytes Image24Bit()
 {
-    return TgaBytes(512, 512, 24, [](float, float) { return Rgba{10, 20, 30, 255}; });
+    return TgaImageFile(512, 512, 24, [](float, float) { return Rgba{10, 20, 30, 255}; });
 }
 
-std::string TallImage()
+Bytes TallImage()
 {
-    return TgaBytes(512, 1024, 32, [](float, float) { return Rgba{10, 20, 30, 255}; });
+    return TgaImageFile(512, 1024, 32, [](float, float) { return Rgba{10, 20, 30, 255}; });
 }
 
 // 512 x 512 with five bytes a pixel.
-std::string Image40Bit()
+Bytes Image40Bit()
 {
-    std::string bytes = TgaBytes(1, 1, 32, [](float, float) { return Rgba{10, 20, 30, 255}; }).substr(0, 18);
-    bytes[12] = 0;
-    bytes[13] = 2;
-    bytes[14] = 0;
-    bytes[15] = 2;
-    bytes[16] = 40;
-    return bytes + std::string(512 * 512 * 5, '\x40');
+    Bytes bytes = TgaHeader(2, 512, 512, 40);
+    bytes.resize(bytes.size() + 512 * 512 * 5, 0x40);
+    return bytes;
 }
 
 // Image type 3 (greyscale) with 32 bits a pixel.
-std::string GreyscaleImage32Bit()
+Bytes GreyscaleImage32Bit()
 {
-    std::string bytes = TgaBytes(512, 512, 32, [](float, float) { return Rgba{10, 20, 30, 255}; });
+    Bytes bytes = TgaImageFile(512, 512, 32, [](float, float) { return Rgba{10, 20, 30, 255}; });
     bytes[2] = 3;
     return bytes;
 }
 
 // Valid GLSL up to a NUL byte after its first line, which would end the
 // text early for the GL.
-std::string FragmentWithNul()
+Bytes FragmentWithNul()
 {
-    return std::string("#version 120\n") + '\0' + "void main() { gl_FragColor = vec4(1.0); }\n";
+    const std::string text = std::string("#version 120\n") + '\0' + "void main() { gl_FragColor = vec4(1.0); }\n";
+    return Bytes(text.begin(), text.end());
 }
 
-std::string NotAnImage()
+Bytes NotAnImage()
 {
-    return "this is not a TGA file at all";
+    const std::string text = "this is not a TGA file at all";
+    return Bytes(text.begin(), text.end());
 }
 
 void PrintTo(const FailureCase& c, std::ostream* os)
@@ -134,15 +132,16 @@ TEST_P(ParallaxInitFailureTest, InitFailsAndNamesTheCause)
     const FailureCase c = GetParam();
     WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
     if (c.image != nullptr) {
-        folder.Write(c.file, c.image());
+        ASSERT_TRUE(folder.Write(c.file, c.image()));
     } else if (c.contents != nullptr) {
-        folder.Write(c.file, c.contents);
+        ASSERT_TRUE(folder.Write(c.file, std::string(c.contents)));
     } else {
-        folder.Remove(c.file);
+        ASSERT_TRUE(folder.Remove(c.file));
     }
     if (c.otherShader != nullptr) {
         const bool vertexReplaced = std::string(c.file) == ParallaxVertexShaderFile;
-        folder.Write(vertexReplaced ? ParallaxFragmentShaderFile : ParallaxVertexShaderFile, c.otherShader);
+        ASSERT_TRUE(folder.Write(vertexReplaced ? ParallaxFragmentShaderFile : ParallaxVertexShaderFile,
+                                 std::string(c.otherShader)));
     }
 
     testing::internal::CaptureStderr();
@@ -159,10 +158,9 @@ TEST_P(ParallaxInitFailureTest, InitFailsAndNamesTheCause)
     }
 
     // What Init made before it gave up goes with the scene.
-    const GLuint colour = demo->colorTexture;
-    const GLuint normBump = demo->normBumpTexture;
-    delete demo;
-    demo = nullptr;
+    const GLuint colour = scene->colorTexture;
+    const GLuint normBump = scene->normBumpTexture;
+    Stop();
     if (colour != 0) {
         EXPECT_FALSE(glIsTexture(colour));
     }

@@ -8,15 +8,6 @@
 #include <ostream>
 #include <vector>
 
-namespace {
-
-int Brightness(const Rgb& c)
-{
-    return c.r + c.g + c.b;
-}
-
-}  // namespace
-
 // Seen face-on from 1.8 units with a 45-degree field of view, the unit
 // square spans 0.2778 / tan(22.5 deg) of the half-height: 128.8 pixels each
 // way from the centre of a 512 x 384 window, on black.
@@ -24,7 +15,7 @@ TEST_F(ParallaxSceneTest, FaceOnSurfaceFillsTheMiddleOfABlackWindow)
 {
     WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
     ASSERT_TRUE(Start());
-    const std::vector<std::uint8_t> frame = Frame();
+    const RgbImage frame = Frame();
 
     const Bounds b = LitBounds(frame);
     EXPECT_NEAR(b.left, 128, 1);
@@ -32,8 +23,7 @@ TEST_F(ParallaxSceneTest, FaceOnSurfaceFillsTheMiddleOfABlackWindow)
     EXPECT_NEAR(b.bottom, 64, 1);
     EXPECT_NEAR(b.top, 320, 1);
     EXPECT_EQ(b.count, static_cast<long>(b.right - b.left + 1) * (b.top - b.bottom + 1)) << "holes in the surface";
-    const Rgb corner = At(frame, 5, 5);
-    EXPECT_TRUE(Near(corner, Rgb{0, 0, 0}, 0));
+    EXPECT_TRUE(IsBackground(frame.Pixel(5, 5)));
 }
 
 // Texture s runs to the right on the screen and t upward: each quadrant of
@@ -49,12 +39,12 @@ TEST_F(ParallaxSceneTest, ColourImageRunsRightAndUp)
                     },
                     FlatTop);
     ASSERT_TRUE(Start());
-    const std::vector<std::uint8_t> frame = Frame();
+    const RgbImage frame = Frame();
 
-    const Rgb lowerLeft = At(frame, 256 - 60, 192 - 60);
-    const Rgb lowerRight = At(frame, 256 + 60, 192 - 60);
-    const Rgb upperLeft = At(frame, 256 - 60, 192 + 60);
-    const Rgb upperRight = At(frame, 256 + 60, 192 + 60);
+    const Rgb lowerLeft = frame.Pixel(256 - 60, 192 - 60);
+    const Rgb lowerRight = frame.Pixel(256 + 60, 192 - 60);
+    const Rgb upperLeft = frame.Pixel(256 - 60, 192 + 60);
+    const Rgb upperRight = frame.Pixel(256 + 60, 192 + 60);
     EXPECT_GT(lowerLeft.r, 40);
     EXPECT_EQ(lowerLeft.g + lowerLeft.b, 0);
     EXPECT_GT(lowerRight.g, 40);
@@ -85,16 +75,16 @@ TEST_P(ParallaxEdgeOnTest, SurfaceTurnsEdgeOnAndThenVanishes)
     ASSERT_TRUE(Start());
     EXPECT_GT(LitBounds(Frame()).count, 60000);
 
-    demo->RotateCamera(drag.dx * 240 / 270, drag.dy * 240 / 270);
+    scene->RotateCamera(drag.dx * 240 / 270, drag.dy * 240 / 270);
     const long steep = LitBounds(Frame()).count;
     EXPECT_GT(steep, 1000) << "still in view 30 degrees before edge-on";
 
-    demo->RotateCamera(drag.dx * 30 / 270, drag.dy * 30 / 270);
+    scene->RotateCamera(drag.dx * 30 / 270, drag.dy * 30 / 270);
     const Bounds edgeOn = LitBounds(Frame());
     EXPECT_LE(edgeOn.count, 3 * Width) << "edge-on the surface is at most a line";
 
     for (int more = 0; more < 3; ++more) {
-        demo->RotateCamera(drag.dx * 30 / 270, drag.dy * 30 / 270);
+        scene->RotateCamera(drag.dx * 30 / 270, drag.dy * 30 / 270);
         EXPECT_EQ(LitBounds(Frame()).count, 0) << "the back side shows after " << 300 + 30 * more << " pixels";
     }
 }
@@ -126,9 +116,9 @@ TEST_P(ParallaxLightTest, LightDragChangesTheShading)
     WriteSceneFiles(folder, [](float, float) { return Solid(200, 200, 200); },
                     [c](float, float) { return c.normBump; });
     ASSERT_TRUE(Start());
-    const int before = Brightness(At(Frame(), 256, 192));
-    demo->MoveLight(c.dx, c.dy);
-    const int after = Brightness(At(Frame(), 256, 192));
+    const int before = Brightness(Frame().Pixel(256, 192));
+    scene->MoveLight(c.dx, c.dy);
+    const int after = Brightness(Frame().Pixel(256, 192));
     if (c.brighter) {
         EXPECT_GT(after, before + 60);
     } else {
@@ -167,12 +157,12 @@ TEST_P(ParallaxDepthTest, DeepSurfaceShowsShiftedTowardTheEye)
         const float u = c.alongS ? s : t;
         return u < 0.5f ? Solid(255, 0, 0) : Solid(0, 255, 0);
     };
-    auto boundary = [c](const std::vector<std::uint8_t>& frame) {
+    auto boundary = [c](const RgbImage& frame) {
         // First green pixel along the centre row (s) or column (t), near the
         // middle: toward the surface's edges the image repeats.
         const int middle = (c.alongS ? Width : Height) / 2;
         for (int i = middle - 40; i < middle + 40; ++i) {
-            const Rgb p = c.alongS ? At(frame, i, Height / 2) : At(frame, Width / 2, i);
+            const Rgb p = c.alongS ? frame.Pixel(i, Height / 2) : frame.Pixel(Width / 2, i);
             if (p.g > p.r && p.g > 20) {
                 return i;
             }
@@ -182,15 +172,12 @@ TEST_P(ParallaxDepthTest, DeepSurfaceShowsShiftedTowardTheEye)
 
     WriteSceneFiles(folder, halves, FlatTop);
     ASSERT_TRUE(Start());
-    demo->RotateCamera(c.drag.dx, c.drag.dy);
+    scene->RotateCamera(c.drag.dx, c.drag.dy);
     const int onTop = boundary(Frame());
-    demo->Shutdown();
-    delete demo;
-    demo = nullptr;
 
     WriteSceneFiles(folder, halves, [](float, float) { return Rgba{128, 128, 255, 0}; });
     ASSERT_TRUE(Start());
-    demo->RotateCamera(c.drag.dx, c.drag.dy);
+    scene->RotateCamera(c.drag.dx, c.drag.dy);
     const int deep = boundary(Frame());
 
     ASSERT_GT(onTop, 0);
@@ -209,17 +196,15 @@ INSTANTIATE_TEST_SUITE_P(Sides, ParallaxDepthTest,
 // surface at P; the boundary itself lies at depth D behind it, where that
 // ray reaches x = 0 (or z = 0). Found to a fraction of a pixel where the
 // red half turns green.
-double ApparentDepth(const std::vector<std::uint8_t>& frame, bool alongS, const ParallaxDemo& scene)
+double ApparentDepth(const RgbImage& frame, bool alongS, const ParallaxDemo& scene)
 {
     const int count = alongS ? ParallaxSceneTest::Width : ParallaxSceneTest::Height;
     double edge = -1.0;
     for (int i = count / 4; i + 1 < count * 3 / 4; ++i) {
         auto value = [&](int k) {
-            const std::size_t index = alongS ? (static_cast<std::size_t>(ParallaxSceneTest::Height / 2) *
-                                                    ParallaxSceneTest::Width + static_cast<std::size_t>(k)) * 3
-                                             : (static_cast<std::size_t>(k) * ParallaxSceneTest::Width +
-                                                ParallaxSceneTest::Width / 2) * 3;
-            return static_cast<double>(frame[index + 1]) - static_cast<double>(frame[index]);
+            const Rgb p = alongS ? frame.Pixel(k, ParallaxSceneTest::Height / 2)
+                                 : frame.Pixel(ParallaxSceneTest::Width / 2, k);
+            return static_cast<double>(p.g) - static_cast<double>(p.r);
         };
         const double a = value(i);
         const double b = value(i + 1);
@@ -267,11 +252,11 @@ TEST_F(ParallaxSceneTest, DeepImageKeepsOneDepthAsTheCameraTurns)
         std::vector<double> depths;
         int turned = 0;
         for (const int drag : {90, 135, 180, 210}) {
-            demo->RotateCamera(alongS ? -(drag - turned) : 0, alongS ? 0 : drag - turned);
+            scene->RotateCamera(alongS ? -(drag - turned) : 0, alongS ? 0 : drag - turned);
             turned = drag;
-            const std::vector<std::uint8_t> frame = Frame();
-            demo->Render();  // the same matrices again, for the unprojection
-            const double depth = ApparentDepth(frame, alongS, *demo);
+            const RgbImage frame = Frame();
+            scene->Render();  // the same matrices again, for the unprojection
+            const double depth = ApparentDepth(frame, alongS, *scene);
             window.Swap();
             EXPECT_GT(depth, 0.01) << "after " << drag << " pixels: the image is not behind the surface";
             depths.push_back(depth);
@@ -281,9 +266,7 @@ TEST_F(ParallaxSceneTest, DeepImageKeepsOneDepthAsTheCameraTurns)
             EXPECT_NEAR(depths[i], first, first * 0.12) << "depth " << depths[i] << " at step " << i << " against "
                                                          << first;
         }
-        demo->Shutdown();
-        delete demo;
-        demo = nullptr;
+        Stop();
     }
 }
 
@@ -313,11 +296,11 @@ TEST_P(ParallaxShadowTest, RidgeShadowFallsAwayFromTheLight)
                         return Rgba{128, 128, 255, static_cast<std::uint8_t>(ridge ? 255 : 0)};
                     });
     ASSERT_TRUE(Start());
-    demo->MoveLight(c.lightDx, 0);
-    const std::vector<std::uint8_t> frame = Frame();
+    scene->MoveLight(c.lightDx, 0);
+    const RgbImage frame = Frame();
     // s = 0.4 and 0.6, a little way off each side of the ridge.
-    const int left = Brightness(At(frame, 230, Height / 2));
-    const int right = Brightness(At(frame, 282, Height / 2));
+    const int left = Brightness(frame.Pixel(230, Height / 2));
+    const int right = Brightness(frame.Pixel(282, Height / 2));
     if (c.leftInShadow) {
         EXPECT_LT(left, right - 60) << "left " << left << ", right " << right;
     } else {
@@ -334,10 +317,9 @@ INSTANTIATE_TEST_SUITE_P(Lights, ParallaxShadowTest,
 // projection's aspect is the width.
 TEST_F(ParallaxSceneTest, ResizeToZeroHeightKeepsOnePixel)
 {
-    ParallaxDemo scene;
-    scene.Resize(300, 0);
-    EXPECT_EQ(scene.width, 300);
-    EXPECT_EQ(scene.height, 1);
+    Create()->Resize(300, 0);
+    EXPECT_EQ(scene->width, 300);
+    EXPECT_EQ(scene->height, 1);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 300);
@@ -354,17 +336,17 @@ TEST_F(ParallaxSceneTest, ShutdownReleasesEverything)
 {
     WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
     ASSERT_TRUE(Start());
-    const GLuint colour = demo->colorTexture;
-    const GLuint normBump = demo->normBumpTexture;
+    const GLuint colour = scene->colorTexture;
+    const GLuint normBump = scene->normBumpTexture;
     EXPECT_TRUE(glIsTexture(colour));
     EXPECT_TRUE(glIsTexture(normBump));
 
-    EXPECT_TRUE(demo->Shutdown());
+    EXPECT_TRUE(scene->Shutdown());
     EXPECT_FALSE(glIsTexture(colour));
     EXPECT_FALSE(glIsTexture(normBump));
-    EXPECT_EQ(demo->mesh, nullptr);
-    EXPECT_EQ(demo->tangents, nullptr);
-    EXPECT_EQ(demo->program, 0u);
-    EXPECT_TRUE(demo->Shutdown());
+    EXPECT_EQ(scene->mesh, nullptr);
+    EXPECT_EQ(scene->tangents, nullptr);
+    EXPECT_EQ(scene->program, 0u);
+    EXPECT_TRUE(scene->Shutdown());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

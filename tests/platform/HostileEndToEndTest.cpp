@@ -4,8 +4,6 @@
 // Each probe runs on a private Xvfb of its own.
 #include "tests/platform/ProbeSession.h"
 
-#include "tests/platform/ProbeScene.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,16 +16,6 @@ namespace {
 
 constexpr int kLargeScreenWidth = 1280;
 constexpr int kLargeScreenHeight = 1024;
-
-std::string SignalName(int signal)
-{
-    switch (signal) {
-    case SIGINT: return "SIGINT";
-    case SIGTERM: return "SIGTERM";
-    case SIGHUP: return "SIGHUP";
-    default: return "signal" + std::to_string(signal);
-    }
-}
 
 bool SendSignal(const ProbeSession& s, int signal)
 {
@@ -44,11 +32,11 @@ TEST_P(CloseSignal, EndsTheRunLikeClosingTheWindow)
 {
     ProbeSession s;
     ASSERT_TRUE(s.Start(kDeltaProbe, kLargeScreenWidth, kLargeScreenHeight));
-    ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Transcript();
-    ASSERT_TRUE(s.WaitForRunning()) << s.Transcript();
+    ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Report();
+    ASSERT_TRUE(s.WaitForRunning()) << s.Report();
     ASSERT_TRUE(SendSignal(s, GetParam()));
-    EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
-    EXPECT_FALSE(s.x.Viewable(s.window));
+    EXPECT_EQ(s.ExitCode(), 0) << s.Report();
+    EXPECT_FALSE(s.client.Viewable(s.window));
     ExpectOrderlyRun(s.Lines(), kDeltaProbe);
     EXPECT_EQ(s.run.Stderr(), "");
 }
@@ -62,18 +50,18 @@ TEST_P(CloseSignal, InFullscreenRestoresTheDisplayMode)
     options.modeWidth = kDeltaProbe.width;
     options.modeHeight = kDeltaProbe.height;
     ASSERT_TRUE(s.Start(kDeltaProbe, kLargeScreenWidth, kLargeScreenHeight, {}, options));
-    ASSERT_TRUE(s.AnswerQuestion(XK_Return)) << s.Transcript();
-    ASSERT_TRUE(s.WaitForRunning()) << s.Transcript();
+    ASSERT_TRUE(s.AnswerQuestion(XK_Return)) << s.Report();
+    ASSERT_TRUE(s.WaitForRunning()) << s.Report();
     int width = 0;
     int height = 0;
-    ASSERT_TRUE(s.x.ScreenSize(&width, &height));
+    ASSERT_TRUE(s.client.ScreenSize(&width, &height));
     ASSERT_EQ(width, kDeltaProbe.width) << "Yes switches to the probe's mode";
     ASSERT_EQ(height, kDeltaProbe.height);
 
     ASSERT_TRUE(SendSignal(s, GetParam()));
-    EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
+    EXPECT_EQ(s.ExitCode(), 0) << s.Report();
     ExpectOrderlyRun(s.Lines(), kDeltaProbe);
-    ASSERT_TRUE(s.x.ScreenSize(&width, &height));
+    ASSERT_TRUE(s.client.ScreenSize(&width, &height));
     EXPECT_EQ(width, kLargeScreenWidth) << "the display mode is restored";
     EXPECT_EQ(height, kLargeScreenHeight);
     EXPECT_EQ(s.run.Stderr(), "");
@@ -89,11 +77,11 @@ TEST(CloseSignalDuringTheQuestion, EndsTheRunOnceTheWindowExists)
 {
     ProbeSession s;
     ASSERT_TRUE(s.Start(kDeltaProbe, kLargeScreenWidth, kLargeScreenHeight));
-    const XWindow box = s.x.WaitForMessageBox(kDeltaProbe.title, kWaitMs);
-    ASSERT_NE(box, 0u) << s.Transcript();
+    const XWindow box = s.client.WaitForMessageBox(kDeltaProbe.title, kWaitMs);
+    ASSERT_NE(box, 0u) << s.Report();
     ASSERT_TRUE(SendSignal(s, SIGTERM));
-    ASSERT_TRUE(s.x.AnswerMessageBox(box, XK_Escape)) << "the question stays until answered";
-    EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
+    ASSERT_TRUE(s.client.AnswerMessageBox(box, XK_Escape)) << "the question stays until answered";
+    EXPECT_EQ(s.ExitCode(), 0) << s.Report();
     ExpectOrderlyRun(s.Lines(), kDeltaProbe);
     EXPECT_EQ(s.run.Stderr(), "");
 }
@@ -125,7 +113,7 @@ TEST(CloseSignalTwice, EndsTheProgramAtOnce)
     ASSERT_TRUE(s.Start(kDeltaProbe, kLargeScreenWidth, kLargeScreenHeight));
     // While the question is open the close request waits, so the second
     // signal is what ends the run.
-    ASSERT_NE(s.x.WaitForMessageBox(kDeltaProbe.title, kWaitMs), 0u) << s.Transcript();
+    ASSERT_NE(s.client.WaitForMessageBox(kDeltaProbe.title, kWaitMs), 0u) << s.Report();
     ASSERT_TRUE(Catches(s.run.Pid(), SIGTERM));
     ASSERT_TRUE(SendSignal(s, SIGTERM));
     const std::int64_t deadline = MonotonicMs() + kWaitMs;
@@ -135,7 +123,7 @@ TEST(CloseSignalTwice, EndsTheProgramAtOnce)
     ASSERT_FALSE(Catches(s.run.Pid(), SIGTERM)) << "the first signal was taken";
     ASSERT_TRUE(s.run.Running());
     ASSERT_TRUE(SendSignal(s, SIGTERM));
-    EXPECT_EQ(s.ExitCode(), 128 + SIGTERM) << s.Transcript();
+    EXPECT_EQ(s.ExitCode(), 128 + SIGTERM) << s.Report();
 }
 
 // A signal ignored when the program starts (as `nohup` leaves SIGHUP)
@@ -150,15 +138,15 @@ TEST(IgnoredSignal, StaysIgnored)
     const bool started = s.Start(kDeltaProbe, kLargeScreenWidth, kLargeScreenHeight);
     sigaction(SIGHUP, &previous, nullptr);
     ASSERT_TRUE(started);
-    ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Transcript();
-    ASSERT_TRUE(s.WaitForRunning()) << s.Transcript();
+    ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Report();
+    ASSERT_TRUE(s.WaitForRunning()) << s.Report();
     EXPECT_FALSE(Catches(s.run.Pid(), SIGHUP));
     ASSERT_TRUE(SendSignal(s, SIGHUP));
-    ASSERT_TRUE(s.WaitForQuiet(500)) << "still running, nothing more to say" << s.Transcript();
-    EXPECT_TRUE(s.x.Viewable(s.window));
+    ASSERT_TRUE(s.WaitForQuiet(500)) << "still running, nothing more to say" << s.Report();
+    EXPECT_TRUE(s.client.Viewable(s.window));
     EXPECT_EQ(IndexOfPrefix(s.Lines(), "shutdown"), -1);
     ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
-    EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
+    EXPECT_EQ(s.ExitCode(), 0) << s.Report();
     ExpectOrderlyRun(s.Lines(), kDeltaProbe);
 }
 
@@ -193,10 +181,10 @@ TEST(OversizedWindow, ComesBackWithinWhatTheGlRendersAndTheRunGoesOn)
 {
     ProbeSession s;
     ASSERT_TRUE(s.Start(kDeltaProbe, kLargeScreenWidth, kLargeScreenHeight));
-    ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Transcript();
-    ASSERT_TRUE(s.WaitForRunning()) << s.Transcript();
+    ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Report();
+    ASSERT_TRUE(s.WaitForRunning()) << s.Report();
     Renderable limit;
-    ASSERT_TRUE(ReadRenderable(s, &limit)) << s.Transcript();
+    ASSERT_TRUE(ReadRenderable(s, &limit)) << s.Report();
     ASSERT_LT(limit.width, 32767) << "this GL would render any window; nothing to limit";
 
     // Each request is followed by an ordinary size, so that every one of
@@ -217,24 +205,24 @@ TEST(OversizedWindow, ComesBackWithinWhatTheGlRendersAndTheRunGoesOn)
         const int height = std::min(request.height, limit.height);
         const std::string resized = "resize " + std::to_string(width) + " " + std::to_string(height) + " current=1";
         const int before = static_cast<int>(s.Lines().size());
-        ASSERT_TRUE(s.x.ResizeWindow(s.window, request.width, request.height));
+        ASSERT_TRUE(s.client.ResizeWindow(s.window, request.width, request.height));
         ASSERT_TRUE(s.WaitFor([&](const std::vector<std::string>& lines) {
             const int at = IndexOfPrefix(lines, resized, before);
             return at >= 0 && IndexOfPrefix(lines, "frame ", at) > at;
-        })) << s.Transcript();
-        ASSERT_TRUE(s.x.WaitForSize(s.window, width, height, kWaitMs));
+        })) << s.Report();
+        ASSERT_TRUE(s.client.WaitForSize(s.window, width, height, kWaitMs));
         ASSERT_TRUE(s.run.Running());
     }
     // Requests in quick succession, at any point of the frame: the GL's
     // drawable is never larger than it can render, whenever it looks.
     for (int i = 0; i < 150; ++i) {
-        ASSERT_TRUE(s.x.ResizeWindow(s.window, 32767, 32767));
+        ASSERT_TRUE(s.client.ResizeWindow(s.window, 32767, 32767));
         SleepMs(i % 4);
-        ASSERT_TRUE(s.x.ResizeWindow(s.window, 640, 360));
+        ASSERT_TRUE(s.client.ResizeWindow(s.window, 640, 360));
         SleepMs(i % 3);
     }
-    ASSERT_TRUE(s.x.WaitForSize(s.window, 640, 360, kWaitMs));
-    ASSERT_TRUE(s.run.Running()) << s.Transcript();
+    ASSERT_TRUE(s.client.WaitForSize(s.window, 640, 360, kWaitMs));
+    ASSERT_TRUE(s.run.Running()) << s.Report();
 
     for (const std::string& line : s.LinesStartingWith("resize ")) {
         int width = 0;
@@ -244,7 +232,7 @@ TEST(OversizedWindow, ComesBackWithinWhatTheGlRendersAndTheRunGoesOn)
         EXPECT_LE(height, limit.height) << line;
     }
     ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
-    EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
+    EXPECT_EQ(s.ExitCode(), 0) << s.Report();
     EXPECT_EQ(s.run.Stderr(), "");
 }
 
@@ -258,19 +246,19 @@ TEST(UnshowableQuestion, SaysWhyInOneLineAndOpensTheWindow)
     ServerOptions options;
     options.args = {"-fp", "built-ins"};
     ASSERT_TRUE(s.Start(kDeltaProbe, kLargeScreenWidth, kLargeScreenHeight, {}, options));
-    ASSERT_TRUE(s.WaitForRunning()) << s.Transcript();
-    EXPECT_EQ(s.x.WaitForMessageBox(kDeltaProbe.title, 0), 0u) << "no question was shown";
+    ASSERT_TRUE(s.WaitForRunning()) << s.Report();
+    EXPECT_EQ(s.client.WaitForMessageBox(kDeltaProbe.title, 0), 0u) << "no question was shown";
     WindowGeometry geometry;
-    ASSERT_TRUE(s.x.Geometry(s.window, &geometry));
+    ASSERT_TRUE(s.client.Geometry(s.window, &geometry));
     EXPECT_EQ(geometry.width, kDeltaProbe.width);
     EXPECT_EQ(geometry.height, kDeltaProbe.height);
     int width = 0;
     int height = 0;
-    ASSERT_TRUE(s.x.ScreenSize(&width, &height));
+    ASSERT_TRUE(s.client.ScreenSize(&width, &height));
     EXPECT_EQ(width, kLargeScreenWidth) << "windowed: the display mode is untouched";
 
     const std::vector<std::string> lines = SplitLines(s.run.Stderr());
-    ASSERT_EQ(lines.size(), 1u) << s.Transcript();
+    ASSERT_EQ(lines.size(), 1u) << s.Report();
     const std::string lead = "ProbeDelta: the message box \"Run in fullscreen mode?\" could not be shown: ";
     ASSERT_EQ(lines[0].compare(0, lead.size(), lead), 0) << lines[0];
     // The reason is the box's own (it has no font to draw with), not that of
@@ -278,7 +266,7 @@ TEST(UnshowableQuestion, SaysWhyInOneLineAndOpensTheWindow)
     EXPECT_NE(lines[0].find("font", lead.size()), std::string::npos) << lines[0];
 
     ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
-    EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
+    EXPECT_EQ(s.ExitCode(), 0) << s.Report();
     ExpectOrderlyRun(s.Lines(), kDeltaProbe);
 }
 
@@ -300,13 +288,13 @@ TEST_P(OldOpenGl, IsTakenAndRunsTheFrames)
     ProbeSession s;
     ASSERT_TRUE(s.Start(kDeltaProbe, kLargeScreenWidth, kLargeScreenHeight,
                         {std::string("MESA_GL_VERSION_OVERRIDE=") + gl.version}));
-    ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Transcript();
-    ASSERT_TRUE(s.WaitForRunning()) << s.Transcript();
+    ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Report();
+    ASSERT_TRUE(s.WaitForRunning()) << s.Report();
     const std::vector<std::string> report = s.LinesStartingWith("gl renderable ");
-    ASSERT_EQ(report.size(), 1u) << s.Transcript();
+    ASSERT_EQ(report.size(), 1u) << s.Report();
     EXPECT_NE(report[0].find(" version_1_3 " + std::to_string(gl.version13)), std::string::npos) << report[0];
     ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
-    EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
+    EXPECT_EQ(s.ExitCode(), 0) << s.Report();
     ExpectOrderlyRun(s.Lines(), kDeltaProbe);
     EXPECT_EQ(s.run.Stderr(), "");
 }

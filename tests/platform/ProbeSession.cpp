@@ -1,43 +1,33 @@
 #include "tests/platform/ProbeSession.h"
 
+#include "tests/platform/Probes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
-const ProbeKind kDeltaProbe{PROBE_DELTA, "ProbeDelta", "VELKOR \xe2\x80\x93 Probe (delta)", 800, 600};
-const ProbeKind kAbsoluteProbe{PROBE_ABSOLUTE, "ProbeAbsolute", "VELKOR \xe2\x80\x93 Probe (absolute)", 1024, 768};
+const ProbeKind kDeltaProbe{PROBE_DELTA, kDeltaProbeLine.name, kDeltaProbeLine.title, kDeltaProbeLine.width,
+                            kDeltaProbeLine.height};
+const ProbeKind kAbsoluteProbe{PROBE_ABSOLUTE, kAbsoluteProbeLine.name, kAbsoluteProbeLine.title,
+                               kAbsoluteProbeLine.width, kAbsoluteProbeLine.height};
 
 bool ProbeSession::Start(const ProbeKind& probe, int screenWidth, int screenHeight,
                          const std::vector<std::string>& env, const ServerOptions& options)
 {
     kind = &probe;
-    if (!server.Start(screenWidth, screenHeight, options.args) || !x.Open(server.Display())) {
-        return false;
-    }
-    if (options.modeWidth > 0 && !x.AddScreenMode(options.modeWidth, options.modeHeight)) {
-        return false;
-    }
-    const char* tmp = std::getenv("TMPDIR");
-    return run.Start(probe.path, tmp != nullptr ? tmp : "/tmp", server.Display(), env);
+    return StartServer(screenWidth, screenHeight, options) && Launch(probe.path, folder_.Path(), env);
 }
 
 bool ProbeSession::AnswerQuestion(XKeySym key)
 {
-    const XWindow box = x.WaitForMessageBox(kind->title, kWaitMs);
-    return box != 0 && x.AnswerMessageBox(box, key);
+    return Answer(kind->title, key);
 }
 
 bool ProbeSession::WaitForRunning()
 {
-    window = x.WaitForWindow(kind->title, kWaitMs);
-    return window != 0 && run.WaitForStdoutLine("frame 3", kWaitMs);
-}
-
-bool ProbeSession::TapKeyInWindow(XKeySym key)
-{
-    return x.MovePointerTo(window, 5, 5) && x.Focus(window) && x.TapKey(key);
+    return WaitForWindow(kind->title, kind->width, kind->height) &&
+           (run.WaitForStdoutLine("frame 3", kWaitMs) || Failed("the probe reported no third frame"));
 }
 
 std::vector<std::string> ProbeSession::Lines() const
@@ -93,20 +83,6 @@ bool ProbeSession::WaitForQuiet(int quietMs)
         }
     }
     return false;
-}
-
-int ProbeSession::ExitCode(int timeoutMs)
-{
-    int code = -1;
-    if (!run.WaitForExit(timeoutMs, &code)) {
-        return -1;
-    }
-    return code;
-}
-
-std::string ProbeSession::Transcript() const
-{
-    return "--- stdout\n" + run.Stdout() + "--- stderr\n" + run.Stderr();
 }
 
 Sum SumOf(const std::vector<std::string>& lines, const std::string& prefix)

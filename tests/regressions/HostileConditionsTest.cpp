@@ -5,135 +5,63 @@
 // gtest first: the X headers behind the harness define None and Bool.
 #include <gtest/gtest.h>
 
-#include "tests/support/Programs.h"
-#include "tests/support/XSession.h"
+#include "tests/support/Files.h"
+#include "tests/support/ProgramSession.h"
 
 #include <csignal>
-#include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Program {
-    ProgramInfo info;
-    int width;   // client size, and the fullscreen mode
-    int height;
-};
-
-const Program kAll[] = {
-    {kPrograms[0], 1024, 768},
-    {kPrograms[1], 1024, 768},
-    {kPrograms[2], 800, 600},
-};
-
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
-constexpr int kWaitMs = 20000;
 
-std::string ProgramDir()
-{
-    const char* dir = std::getenv("VELKOR_PROGRAM_DIR");
-    return dir != nullptr ? dir : ".";
-}
-
-std::string SignalName(int signal)
-{
-    switch (signal) {
-    case SIGINT: return "SIGINT";
-    case SIGTERM: return "SIGTERM";
-    case SIGHUP: return "SIGHUP";
-    default: return "signal" + std::to_string(signal);
-    }
-}
-
-// One program on a server of its own, started from its folder (where
-// Brightfold finds its data; the others read nothing).
-class Session {
+// One program on a server of its own, started from the program folder
+// (where Brightfold finds its data; the others read nothing).
+class Session : public ProgramSession {
 public:
-    bool Start(const Program& program, const std::vector<std::string>& env = {},
-               const std::vector<std::string>& serverArgs = {}, bool addProgramMode = false)
+    bool Start(const ProgramInfo& program, const std::vector<std::string>& env = {},
+               const ServerOptions& options = {})
     {
         program_ = &program;
-        if (!server.Start(kScreenWidth, kScreenHeight, serverArgs) || !x.Open(server.Display())) {
-            return false;
-        }
-        if (addProgramMode && !x.AddScreenMode(program.width, program.height)) {
-            return false;
-        }
-        return run.Start(ProgramDir() + "/" + program.info.name, ProgramDir(), server.Display(), env);
+        return StartServer(kScreenWidth, kScreenHeight, options) &&
+               Launch(ProgramPath(program.name), ProgramDir(), env);
     }
 
-    bool Answer(XKeySym key)
-    {
-        const XWindow box = x.WaitForMessageBox(program_->info.title, kWaitMs);
-        return box != 0 && x.AnswerMessageBox(box, key);
-    }
+    bool AnswerQuestion(XKeySym key) { return Answer(program_->title, key); }
 
     // The window at the program's size, showing its first frame.
-    bool WaitForFirstFrame()
+    bool WaitForRunning()
     {
-        window = x.WaitForWindow(program_->info.title, kWaitMs);
-        if (window == 0 || !x.WaitForSize(window, program_->width, program_->height, kWaitMs)) {
-            return false;
-        }
-        const std::int64_t deadline = MonotonicMs() + kWaitMs;
-        while (MonotonicMs() < deadline) {
-            ScreenImage image;
-            if (x.CaptureWindow(window, &image)) {
-                for (int y = 0; y < image.Height(); y += 4) {
-                    for (int px = 0; px < image.Width(); px += 4) {
-                        const ScreenPixel c = image.Pixel(px, y);
-                        if (c.r != 0 || c.g != 0 || c.b != 0) {
-                            return true;
-                        }
-                    }
-                }
-            }
-            SleepMs(50);
-        }
-        return false;
+        return WaitForWindow(program_->title, program_->width, program_->height) && WaitForFirstFrame();
     }
-
-    bool Escape() { return x.MovePointerTo(window, 5, 5) && x.Focus(window) && x.TapKey(XK_Escape); }
-
-    int ExitCode()
-    {
-        int code = -1;
-        return run.WaitForExit(kWaitMs, &code) ? code : -1;
-    }
-
-    XServer server;
-    XClient x;
-    ProgramRun run;
-    XWindow window = 0;
 
 private:
-    const Program* program_ = nullptr;
+    const ProgramInfo* program_ = nullptr;
 };
 
-std::string ProgramName(const Program& program)
+// Every program with every one of the values: {program, value} cases.
+template <class Case, class Value>
+std::vector<Case> ForEveryProgram(std::initializer_list<Value> values)
 {
-    return program.info.name;
+    std::vector<Case> cases;
+    for (const ProgramInfo& program : kPrograms) {
+        for (const Value& value : values) {
+            cases.push_back({program, value});
+        }
+    }
+    return cases;
 }
 
 // --------------------------------------------------------------- signals
 
 struct SignalCase {
-    Program program;
+    ProgramInfo program;
     int signal;
 };
 
-std::vector<SignalCase> AllSignalCases()
-{
-    std::vector<SignalCase> cases;
-    for (const Program& program : kAll) {
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-            cases.push_back({program, signal});
-        }
-    }
-    return cases;
-}
 
 class CloseSignal : public ::testing::TestWithParam<SignalCase> {};
 
@@ -142,11 +70,11 @@ TEST_P(CloseSignal, EndsTheRunWithExitCodeZero)
     const SignalCase& c = GetParam();
     Session s;
     ASSERT_TRUE(s.Start(c.program));
-    ASSERT_TRUE(s.Answer(XK_Escape)) << s.run.Stderr();
-    ASSERT_TRUE(s.WaitForFirstFrame()) << s.run.Stderr();
+    ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Report();
+    ASSERT_TRUE(s.WaitForRunning()) << s.Report();
     ASSERT_EQ(kill(s.run.Pid(), c.signal), 0);
-    EXPECT_EQ(s.ExitCode(), 0) << s.run.Stderr();
-    EXPECT_FALSE(s.x.Viewable(s.window));
+    EXPECT_EQ(s.ExitCode(), 0) << s.Report();
+    EXPECT_FALSE(s.client.Viewable(s.window));
     EXPECT_EQ(s.run.Stderr(), "");
 }
 
@@ -156,31 +84,35 @@ TEST_P(CloseSignal, InFullscreenEndsTheRunAndRestoresTheDisplayMode)
 {
     const SignalCase& c = GetParam();
     Session s;
-    ASSERT_TRUE(s.Start(c.program, {}, {}, true));
-    ASSERT_TRUE(s.Answer(XK_Return)) << s.run.Stderr();
-    ASSERT_TRUE(s.WaitForFirstFrame()) << s.run.Stderr();
+    ServerOptions options;
+    options.modeWidth = c.program.width;
+    options.modeHeight = c.program.height;
+    ASSERT_TRUE(s.Start(c.program, {}, options));
+    ASSERT_TRUE(s.AnswerQuestion(XK_Return)) << s.Report();
+    ASSERT_TRUE(s.WaitForRunning()) << s.Report();
     int width = 0;
     int height = 0;
-    ASSERT_TRUE(s.x.ScreenSize(&width, &height));
+    ASSERT_TRUE(s.client.ScreenSize(&width, &height));
     ASSERT_EQ(width, c.program.width) << "Yes switched to the program's mode";
     ASSERT_EQ(height, c.program.height);
 
     ASSERT_EQ(kill(s.run.Pid(), c.signal), 0);
-    EXPECT_EQ(s.ExitCode(), 0) << s.run.Stderr();
-    ASSERT_TRUE(s.x.ScreenSize(&width, &height));
+    EXPECT_EQ(s.ExitCode(), 0) << s.Report();
+    ASSERT_TRUE(s.client.ScreenSize(&width, &height));
     EXPECT_EQ(width, kScreenWidth) << "the display mode is restored";
     EXPECT_EQ(height, kScreenHeight);
     EXPECT_EQ(s.run.Stderr(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, CloseSignal, ::testing::ValuesIn(AllSignalCases()),
+INSTANTIATE_TEST_SUITE_P(Programs, CloseSignal,
+                         ::testing::ValuesIn(ForEveryProgram<SignalCase>({SIGINT, SIGTERM, SIGHUP})),
                          [](const ::testing::TestParamInfo<SignalCase>& param) {
-                             return ProgramName(param.param.program) + SignalName(param.param.signal);
+                             return std::string(param.param.program.name) + SignalName(param.param.signal);
                          });
 
 // --------------------------------------------------------- window size
 
-class EveryProgram : public ::testing::TestWithParam<Program> {};
+class EveryProgram : public ::testing::TestWithParam<ProgramInfo> {};
 
 // Polls until the window's size stops changing; that size.
 WindowGeometry SettledSize(const XClient& x, XWindow window)
@@ -208,24 +140,24 @@ TEST_P(EveryProgram, SurvivesAResizeToXsLargestWindow)
 {
     Session s;
     ASSERT_TRUE(s.Start(GetParam()));
-    ASSERT_TRUE(s.Answer(XK_Escape)) << s.run.Stderr();
-    ASSERT_TRUE(s.WaitForFirstFrame()) << s.run.Stderr();
+    ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Report();
+    ASSERT_TRUE(s.WaitForRunning()) << s.Report();
 
-    ASSERT_TRUE(s.x.ResizeWindow(s.window, 32767, 32767));
-    const WindowGeometry limit = SettledSize(s.x, s.window);
-    ASSERT_TRUE(s.run.Running()) << s.run.Stderr();
+    ASSERT_TRUE(s.client.ResizeWindow(s.window, 32767, 32767));
+    const WindowGeometry limit = SettledSize(s.client, s.window);
+    ASSERT_TRUE(s.run.Running()) << s.Report();
     EXPECT_LT(limit.width, 32767);
     EXPECT_LT(limit.height, 32767);
     EXPECT_GT(limit.width, GetParam().width);
 
-    ASSERT_TRUE(s.x.ResizeWindow(s.window, limit.width + 1, limit.height + 1));
-    EXPECT_TRUE(s.x.WaitForSize(s.window, limit.width, limit.height, kWaitMs));
-    ASSERT_TRUE(s.x.ResizeWindow(s.window, GetParam().width, GetParam().height));
-    ASSERT_TRUE(s.x.WaitForSize(s.window, GetParam().width, GetParam().height, kWaitMs));
-    ASSERT_TRUE(s.run.Running()) << s.run.Stderr();
+    ASSERT_TRUE(s.client.ResizeWindow(s.window, limit.width + 1, limit.height + 1));
+    EXPECT_TRUE(s.client.WaitForSize(s.window, limit.width, limit.height, kWaitMs));
+    ASSERT_TRUE(s.client.ResizeWindow(s.window, GetParam().width, GetParam().height));
+    ASSERT_TRUE(s.client.WaitForSize(s.window, GetParam().width, GetParam().height, kWaitMs));
+    ASSERT_TRUE(s.run.Running()) << s.Report();
 
-    ASSERT_TRUE(s.Escape());
-    EXPECT_EQ(s.ExitCode(), 0) << s.run.Stderr();
+    ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
+    EXPECT_EQ(s.ExitCode(), 0) << s.Report();
     EXPECT_EQ(s.run.Stderr(), "");
 }
 
@@ -235,41 +167,32 @@ TEST_P(EveryProgram, SurvivesAResizeToXsLargestWindow)
 // program opens its window as if answered No, with one line saying why.
 TEST_P(EveryProgram, WithoutTheQuestionsFontsSaysWhyAndOpensItsWindow)
 {
-    const Program& program = GetParam();
+    const ProgramInfo& program = GetParam();
     Session s;
-    ASSERT_TRUE(s.Start(program, {}, {"-fp", "built-ins"}));
-    ASSERT_TRUE(s.WaitForFirstFrame()) << s.run.Stderr();
-    EXPECT_EQ(s.x.WaitForMessageBox(program.info.title, 0), 0u);
+    ServerOptions options;
+    options.args = {"-fp", "built-ins"};
+    ASSERT_TRUE(s.Start(program, {}, options));
+    ASSERT_TRUE(s.WaitForRunning()) << s.Report();
+    EXPECT_EQ(s.client.WaitForMessageBox(program.title, 0), 0u);
     const std::vector<std::string> lines = SplitLines(s.run.Stderr());
-    ASSERT_EQ(lines.size(), 1u) << s.run.Stderr();
+    ASSERT_EQ(lines.size(), 1u) << s.Report();
     const std::string lead =
-        std::string(program.info.name) + ": the message box \"Run in fullscreen mode?\" could not be shown: ";
+        std::string(program.name) + ": the message box \"Run in fullscreen mode?\" could not be shown: ";
     EXPECT_EQ(lines[0].compare(0, lead.size(), lead), 0) << lines[0];
     EXPECT_GT(lines[0].size(), lead.size()) << "the reason follows";
-    ASSERT_TRUE(s.Escape());
-    EXPECT_EQ(s.ExitCode(), 0) << s.run.Stderr();
+    ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
+    EXPECT_EQ(s.ExitCode(), 0) << s.Report();
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, EveryProgram, ::testing::ValuesIn(kAll),
-                         [](const ::testing::TestParamInfo<Program>& param) { return ProgramName(param.param); });
+INSTANTIATE_TEST_SUITE_P(Programs, EveryProgram, ::testing::ValuesIn(kPrograms),
+                         [](const ::testing::TestParamInfo<ProgramInfo>& param) { return std::string(param.param.name); });
 
 // ------------------------------------------------------------ old OpenGL
 
 struct GlCase {
-    Program program;
+    ProgramInfo program;
     const char* version;  // MESA_GL_VERSION_OVERRIDE
 };
-
-std::vector<GlCase> AllGlCases()
-{
-    std::vector<GlCase> cases;
-    for (const Program& program : kAll) {
-        for (const char* version : {"1.1", "1.5", "2.0"}) {
-            cases.push_back({program, version});
-        }
-    }
-    return cases;
-}
 
 class OldOpenGl : public ::testing::TestWithParam<GlCase> {};
 
@@ -281,18 +204,18 @@ TEST_P(OldOpenGl, RunsAndEndsWithEscape)
     const GlCase& c = GetParam();
     Session s;
     ASSERT_TRUE(s.Start(c.program, {std::string("MESA_GL_VERSION_OVERRIDE=") + c.version}));
-    ASSERT_TRUE(s.Answer(XK_Escape)) << s.run.Stderr();
-    ASSERT_TRUE(s.WaitForFirstFrame()) << s.run.Stderr();
-    ASSERT_TRUE(s.Escape());
-    EXPECT_EQ(s.ExitCode(), 0) << s.run.Stderr();
+    ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Report();
+    ASSERT_TRUE(s.WaitForRunning()) << s.Report();
+    ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
+    EXPECT_EQ(s.ExitCode(), 0) << s.Report();
     EXPECT_EQ(s.run.Stderr(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, OldOpenGl, ::testing::ValuesIn(AllGlCases()),
+INSTANTIATE_TEST_SUITE_P(Versions, OldOpenGl, ::testing::ValuesIn(ForEveryProgram<GlCase>({"1.1", "1.5", "2.0"})),
                          [](const ::testing::TestParamInfo<GlCase>& param) {
                              std::string version = param.param.version;
                              version.erase(version.find('.'), 1);
-                             return ProgramName(param.param.program) + "Gl" + version;
+                             return std::string(param.param.program.name) + "Gl" + version;
                          });
 
 }  // namespace

@@ -2,7 +2,8 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
+#include <utility>
+#include <vector>
 
 GlTestWindow::~GlTestWindow()
 {
@@ -58,23 +59,17 @@ void GlTestWindow::Swap()
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
 }
 
-std::vector<std::uint8_t> GlTestWindow::ReadBack(int x, int y, int w, int h) const
+RgbImage GlTestWindow::ReadBack(int x, int y, int w, int h) const
 {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
     glFinish();
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
+    return RgbImage(w, h, std::move(pixels));
 }
 
 Rgb GlTestWindow::BackPixel(int x, int y) const
 {
-    const std::vector<std::uint8_t> p = ReadBack(x, y, 1, 1);
-    return Rgb{p[0], p[1], p[2]};
-}
-
-bool Near(const Rgb& a, const Rgb& b, int tolerance)
-{
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return ReadBack(x, y, 1, 1).Pixel(0, 0);
 }
