@@ -71,7 +71,7 @@ struct FailureCase {
     const char* name;
     const char* file;         // the file replaced, or removed when contents is null
     const char* contents;
-    Bytes (*image)();         // or an image written in its place
+    Bytes (*image)();         // or bytes made here (an image, mostly) written in its place
     const char* otherShader;  // a matching partner for a replaced shader, or null
     const char* reasonHas[2];
 };
@@ -89,6 +89,30 @@ Bytes Image24Bit()
 Bytes TallImage()
 {
     return TgaImageFile(512, 1024, 32, [](float, float) { return Rgba{10, 20, 30, 255}; });
+}
+
+// 512 x 512 with five bytes a pixel.
+Bytes Image40Bit()
+{
+    Bytes bytes = TgaHeader(2, 512, 512, 40);
+    bytes.resize(bytes.size() + 512 * 512 * 5, 0x40);
+    return bytes;
+}
+
+// Image type 3 (greyscale) with 32 bits a pixel.
+Bytes GreyscaleImage32Bit()
+{
+    Bytes bytes = TgaImageFile(512, 512, 32, [](float, float) { return Rgba{10, 20, 30, 255}; });
+    bytes[2] = 3;
+    return bytes;
+}
+
+// Valid GLSL up to a NUL byte after its first line, which would end the
+// text early for the GL.
+Bytes FragmentWithNul()
+{
+    const std::string text = std::string("#version 120\n") + '\0' + "void main() { gl_FragColor = vec4(1.0); }\n";
+    return Bytes(text.begin(), text.end());
 }
 
 Bytes NotAnImage()
@@ -154,15 +178,17 @@ INSTANTIATE_TEST_SUITE_P(
     Causes, ParallaxInitFailureTest,
     ::testing::Values(
         FailureCase{"MissingColourImage", ParallaxColorTextureFile, nullptr, nullptr, nullptr,
-                    {"cannot load", ParallaxColorTextureFile}},
+                    {"parallax_color_texture.tga cannot be opened: No such file", nullptr}},
         FailureCase{"MissingNormBumpImage", ParallaxNormBumpTextureFile, nullptr, nullptr, nullptr,
-                    {"cannot load", ParallaxNormBumpTextureFile}},
+                    {"parallax_normbump_texture.tga cannot be opened: No such file", nullptr}},
         FailureCase{"MissingVertexShader", ParallaxVertexShaderFile, nullptr, nullptr, nullptr,
-                    {"cannot read", ParallaxVertexShaderFile}},
+                    {"parallax_vert_shad.txt cannot be opened: No such file", nullptr}},
         FailureCase{"MissingFragmentShader", ParallaxFragmentShaderFile, nullptr, nullptr, nullptr,
-                    {"cannot read", ParallaxFragmentShaderFile}},
+                    {"parallax_frag_shad.txt cannot be opened: No such file", nullptr}},
         FailureCase{"EmptyVertexShader", ParallaxVertexShaderFile, "", nullptr, nullptr,
-                    {"cannot read", ParallaxVertexShaderFile}},
+                    {"parallax_vert_shad.txt is empty", nullptr}},
+        FailureCase{"NulInFragmentShader", ParallaxFragmentShaderFile, nullptr, FragmentWithNul, nullptr,
+                    {"parallax_frag_shad.txt holds a NUL byte (at byte 13)", nullptr}},
         FailureCase{"GarbageColourImage", ParallaxColorTextureFile, nullptr, NotAnImage, nullptr,
                     {"cannot load", ParallaxColorTextureFile}},
         FailureCase{"SmallColourImage", ParallaxColorTextureFile, nullptr, SmallImage, nullptr,
@@ -171,6 +197,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {ParallaxNormBumpTextureFile, "512 x 1024"}},
         FailureCase{"NormBumpImageOf24Bits", ParallaxNormBumpTextureFile, nullptr, Image24Bit, nullptr,
                     {ParallaxNormBumpTextureFile, "24 bits"}},
+        // A depth the reader describes as 32 bits, and a greyscale type it
+        // describes as 8 bits: the reason says what the file holds.
+        FailureCase{"ColourImageOf40Bits", ParallaxColorTextureFile, nullptr, Image40Bit, nullptr,
+                    {"parallax_color_texture.tga is a 512 x 512 colour image at 40 bits per pixel", nullptr}},
+        FailureCase{"GreyscaleNormBumpImage", ParallaxNormBumpTextureFile, nullptr, GreyscaleImage32Bit, nullptr,
+                    {"parallax_normbump_texture.tga is a 512 x 512 greyscale image at 32 bits per pixel", nullptr}},
         FailureCase{"VertexShaderWarning", ParallaxVertexShaderFile, VertexWithWarning, nullptr, PlainFragment,
                     {ParallaxVertexShaderFile, "did not compile cleanly"}},
         FailureCase{"FragmentShaderWarning", ParallaxFragmentShaderFile, FragmentWithWarning, nullptr,

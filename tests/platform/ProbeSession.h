@@ -23,9 +23,11 @@ extern const ProbeKind kAbsoluteProbe;
 
 class ProbeSession : public ProgramSession {
 public:
-    // Starts the X server of this screen size, connects to it and starts the
-    // probe with the extra environment entries, in a folder of its own.
-    bool Start(const ProbeKind& kind, int screenWidth, int screenHeight, const std::vector<std::string>& env = {});
+    // Starts the X server of this screen size (with what the options add),
+    // connects to it and starts the probe with the extra environment
+    // entries, in a folder of its own.
+    bool Start(const ProbeKind& kind, int screenWidth, int screenHeight, const std::vector<std::string>& env = {},
+               const ServerOptions& options = {});
     // Waits for the start-up question and answers it (XK_Return: Yes, XK_Escape: No).
     bool AnswerQuestion(XKeySym key);
     // Waits for the program's window at its size and its first presented frames.
@@ -54,3 +56,13 @@ struct Sum {
     int count = 0;
 };
 Sum SumOf(const std::vector<std::string>& lines, const std::string& prefix);
+
+// Index of the first line equal to text, or of the first line starting with
+// prefix at or after from; -1 when there is none.
+int IndexOf(const std::vector<std::string>& lines, const std::string& text);
+int IndexOfPrefix(const std::vector<std::string>& lines, const std::string& prefix, int from = 0);
+
+// The shell's own sequence of calls, whatever the way the run ended: first
+// Resize with the client size before Init, all with the context current,
+// frames only after Init, Shutdown then the destructor last.
+void ExpectOrderlyRun(const std::vector<std::string>& lines, const ProbeKind& kind);

@@ -28,27 +28,6 @@ void FrameOffset(int* left, int* top)
     *top = -rectangle.top;
 }
 
-// Index of the first line equal to text, or -1.
-int IndexOf(const std::vector<std::string>& lines, const std::string& text)
-{
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i] == text) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
-int IndexOfPrefix(const std::vector<std::string>& lines, const std::string& prefix, int from = 0)
-{
-    for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < lines.size(); ++i) {
-        if (lines[i].compare(0, prefix.size(), prefix) == 0) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
 // The lines the input hooks printed, in order.
 std::vector<std::string> HookLines(const std::vector<std::string>& lines)
 {
@@ -82,34 +61,6 @@ void ExpectProbeColour(XClient& x, XWindow window)
             EXPECT_TRUE(Near(pixel, kProbeColour, 2))
                 << "at " << px << "," << py << ": " << pixel.r << " " << pixel.g << " " << pixel.b;
         }
-    }
-}
-
-// The shell's own sequence of calls, whatever the way the run ended: first
-// Resize with the client size before Init, all with the context current,
-// frames only after Init, Shutdown then the destructor last.
-void ExpectOrderlyRun(const std::vector<std::string>& lines, const ProbeKind& kind)
-{
-    const std::string size = std::to_string(kind.width) + " " + std::to_string(kind.height);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "construct current=0");
-    const int resize = IndexOf(lines, "resize " + size + " current=1");
-    const int init = IndexOf(lines, "init current=1 width=" + std::to_string(kind.width) +
-                                        " height=" + std::to_string(kind.height));
-    const int frame = IndexOf(lines, "frame 1");
-    ASSERT_GE(resize, 0);
-    ASSERT_GE(init, 0);
-    ASSERT_GE(frame, 0);
-    EXPECT_LT(resize, init);
-    EXPECT_LT(init, frame);
-    EXPECT_EQ(IndexOf(lines, "render before init"), -1);
-    EXPECT_EQ(IndexOfPrefix(lines, "resize"), resize) << "the first Resize has the client size";
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2].compare(0, 25, "shutdown current=1 frames"), 0) << lines[lines.size() - 2];
-    EXPECT_EQ(lines.back(), "destroy current=1");
-    // Only the constructor runs before the context exists.
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        EXPECT_EQ(lines[i].find("current=0"), std::string::npos) << "a call without a current context: " << lines[i];
     }
 }
 
@@ -351,10 +302,16 @@ TEST(StartupFailure, ADeadDisplayExitsWithOneClearLine)
         int code = -1;
         ASSERT_TRUE(run.WaitForExit(kWaitMs, &code)) << "no display must not hang";
         EXPECT_EQ(code, 1);
-        const std::vector<std::string> lines = SplitLines(run.Stderr());
-        ASSERT_EQ(lines.size(), 1u) << run.Stderr();
-        EXPECT_EQ(lines[0].rfind(std::string(kind->name) + ": start-up failed: ", 0), 0u) << lines[0];
+        // The line names the display it could not open.
+        EXPECT_EQ(run.Stderr(), std::string(kind->name) + ": start-up failed: no X display could be opened at " +
+                                    dead + "\n");
     }
+    ProgramRun run;
+    ASSERT_TRUE(run.Start(kDeltaProbe.path, "/tmp", ""));
+    int code = -1;
+    ASSERT_TRUE(run.WaitForExit(kWaitMs, &code));
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(run.Stderr(), "ProbeDelta: start-up failed: no X display could be opened: DISPLAY is not set\n");
 }
 
 // --------------------------------------------------------- mouse routing

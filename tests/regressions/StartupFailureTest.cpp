@@ -12,9 +12,16 @@
 #include "tests/support/TempFolder.h"
 #include "tools/assetgen/TgaWriter.h"
 
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -132,9 +139,9 @@ TEST_P(NoDisplay, EndsWithCodeOneAndOneLine)
     const std::vector<std::string> lines = SplitLines(run.Stderr());
     ASSERT_EQ(lines.size(), 1u) << "stderr:\n" << run.Stderr();
     EXPECT_EQ(FailureLines(program.name, run.Stderr()).size(), 1u) << lines[0];
-    // With no display there is no window: the line must say so, not blame
-    // the scene or OpenGL for what is the platform's failure.
-    EXPECT_NE(lines.back().find("the window could not be created"), std::string::npos) << lines.back();
+    // The line names the display that could not be opened, not the scene
+    // or OpenGL.
+    EXPECT_EQ(lines.back(), std::string(program.name) + ": start-up failed: no X display could be opened at " + gone);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, NoDisplay, testing::ValuesIn(kPrograms),
@@ -148,6 +155,8 @@ struct DataFault {
     bool remove;        // missing instead of rewritten
     std::string (*contents)(const std::string& original);
     bool logAllowed;    // a compiler log may come before the line
+    bool (*replace)(const std::string& path) = nullptr;  // or replaced by something that is not a plain file
+    const char* says = nullptr;                          // words the line must hold besides the file's name
 };
 
 std::string Truncated(const std::string& original) { return original.substr(0, 18 + 4000); }
@@ -172,6 +181,63 @@ std::string UndeclaredName(const std::string& original)
     return original.substr(0, brace) + "  undeclaredValue = 1.0;\n}\n";
 }
 
+// A TGA header and pixels of a given type and depth, 512 x 512.
+std::string TgaOfType(int imageType, int bitsPerPixel)
+{
+    Bytes bytes = TgaHeader(static_cast<std::uint8_t>(imageType), 512, 512, static_cast<std::uint8_t>(bitsPerPixel));
+    bytes.resize(bytes.size() + std::size_t{512} * 512 * static_cast<std::size_t>(bitsPerPixel / 8), 0x7f);
+    return std::string(bytes.begin(), bytes.end());
+}
+std::string FortyBits(const std::string&) { return TgaOfType(2, 40); }
+std::string GreyscaleOf32Bits(const std::string&) { return TgaOfType(3, 32); }
+
+// Just past the largest source accepted, in real GLSL padded with a comment.
+std::string OverOneMebibyte(const std::string& original)
+{
+    std::string source = original + "//";
+    source.append(1024 * 1024 + 1 - source.size(), 'x');
+    return source;
+}
+std::string NulInside(const std::string& original)
+{
+    std::string source = original;
+    source.insert(source.find('\n') + 1, 1, '\0');
+    return source;
+}
+
+bool MakeFifo(const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }
+bool MakeDirectory(const std::string& path) { return mkdir(path.c_str(), 0700) == 0; }
+// A device that never ends: read as a file it would give zeros for ever.
+bool LinkToDevZero(const std::string& path) { return symlink("/dev/zero", path.c_str()) == 0; }
+bool MakeSocket(const std::string& path)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) {
+        return false;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        close(fd);
+        return false;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);  // the socket file stays
+    return bound;
+}
+// 1 GiB of NUL bytes, sparse: nothing of it is written to the disk.
+bool MakeGibibyteOfNuls(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    const bool sized = ftruncate(fd, off_t{1} << 30) == 0;
+    close(fd);
+    return sized;
+}
+
 const DataFault kFaults[] = {
     {"MissingColourTexture", "parallax_color_texture.tga", true, nullptr, false},
     {"MissingNormBumpTexture", "parallax_normbump_texture.tga", true, nullptr, false},
@@ -186,6 +252,25 @@ const DataFault kFaults[] = {
     {"VertexShaderNotGlsl", "parallax_vert_shad.txt", false, NotGlsl, true},
     {"FragmentShaderUndeclaredName", "parallax_frag_shad.txt", false, UndeclaredName, true},
     {"EmptyVertexShader", "parallax_vert_shad.txt", false, Empty, false},
+    // Not plain files: refused at once, where opening them the ordinary
+    // way would wait for ever (a FIFO) or read without end (a device).
+    {"FifoColourTexture", "parallax_color_texture.tga", false, nullptr, false, MakeFifo, "is a FIFO"},
+    {"FifoNormBumpTexture", "parallax_normbump_texture.tga", false, nullptr, false, MakeFifo, "is a FIFO"},
+    {"FifoVertexShader", "parallax_vert_shad.txt", false, nullptr, false, MakeFifo, "is a FIFO"},
+    {"FifoFragmentShader", "parallax_frag_shad.txt", false, nullptr, false, MakeFifo, "is a FIFO"},
+    {"DirectoryColourTexture", "parallax_color_texture.tga", false, nullptr, false, MakeDirectory, "is a directory"},
+    {"DeviceNormBumpTexture", "parallax_normbump_texture.tga", false, nullptr, false, LinkToDevZero, "is a device"},
+    {"DeviceFragmentShader", "parallax_frag_shad.txt", false, nullptr, false, LinkToDevZero, "is a device"},
+    {"SocketVertexShader", "parallax_vert_shad.txt", false, nullptr, false, MakeSocket, "is a socket"},
+    // Shader sources no compiler should be handed.
+    {"GibibyteOfNulsAsFragmentShader", "parallax_frag_shad.txt", false, nullptr, false, MakeGibibyteOfNuls,
+     "1073741824 bytes"},
+    {"VertexShaderOverOneMebibyte", "parallax_vert_shad.txt", false, OverOneMebibyte, false, nullptr, "1 MiB"},
+    {"NulInFragmentShader", "parallax_frag_shad.txt", false, NulInside, false, nullptr, "NUL byte"},
+    // Images described as they are, not as the reader labels them.
+    {"FortyBitColourTexture", "parallax_color_texture.tga", false, FortyBits, false, nullptr, "40 bits"},
+    {"GreyscaleNormBumpTexture", "parallax_normbump_texture.tga", false, GreyscaleOf32Bits, false, nullptr,
+     "greyscale image at 32 bits"},
 };
 
 class BrightfoldDataFault : public StartupFailure, public testing::WithParamInterface<DataFault> {};
@@ -197,6 +282,9 @@ TEST_P(BrightfoldDataFault, EndsWithCodeOneAndNamesTheFile)
     ASSERT_TRUE(folder.Fill()) << "Brightfold's data files are not beside it in " << ProgramDir();
     if (fault.remove) {
         ASSERT_TRUE(folder.Remove(fault.file));
+    } else if (fault.replace != nullptr) {
+        ASSERT_TRUE(folder.Remove(fault.file));
+        ASSERT_TRUE(fault.replace(folder.File(fault.file))) << fault.file;
     } else {
         const std::string original = ReadText(folder.File(fault.file));
         ASSERT_TRUE(folder.Write(fault.file, fault.contents(original)));
@@ -208,6 +296,9 @@ TEST_P(BrightfoldDataFault, EndsWithCodeOneAndNamesTheFile)
     const std::vector<std::string> failures = FailureLines("Brightfold", stderrText);
     ASSERT_EQ(failures.size(), 1u) << "stderr:\n" << stderrText;
     EXPECT_NE(failures[0].find(fault.file), std::string::npos) << failures[0];
+    if (fault.says != nullptr) {
+        EXPECT_NE(failures[0].find(fault.says), std::string::npos) << failures[0];
+    }
     const std::vector<std::string> lines = SplitLines(stderrText);
     if (fault.logAllowed) {
         EXPECT_EQ(lines.back(), failures[0]) << "the failure line comes last";
@@ -218,6 +309,44 @@ TEST_P(BrightfoldDataFault, EndsWithCodeOneAndNamesTheFile)
 
 INSTANTIATE_TEST_SUITE_P(Files, BrightfoldDataFault, testing::ValuesIn(kFaults),
                          [](const testing::TestParamInfo<DataFault>& param) { return std::string(param.param.name); });
+
+// ---- OpenGL without what Brightfold calls ---------------------------------
+
+struct MissingExtension {
+    const char* name;
+    const char* removed;  // from MESA_EXTENSION_OVERRIDE
+    const char* named;    // what the line names as missing
+};
+
+class BrightfoldWithout : public StartupFailure, public testing::WithParamInterface<MissingExtension> {};
+
+// Checked before any of the extension's functions is called: the program
+// ends with its one line, not inside the extension loader.
+TEST_P(BrightfoldWithout, EndsWithCodeOneAndNamesTheExtension)
+{
+    const MissingExtension& c = GetParam();
+    RunToExit(Brightfold(), ProgramDir(), {std::string("MESA_EXTENSION_OVERRIDE=-") + c.removed});
+    EXPECT_EQ(exitCode_, 1);
+    const std::string stderrText = run_.Stderr();
+    const std::vector<std::string> failures = FailureLines("Brightfold", stderrText);
+    ASSERT_EQ(failures.size(), 1u) << "stderr:\n" << stderrText;
+    EXPECT_NE(failures[0].find(std::string("the OpenGL context does not offer ") + c.named), std::string::npos)
+        << failures[0];
+    // Mesa may warn about the override itself; nothing else is printed.
+    for (const std::string& line : SplitLines(stderrText)) {
+        EXPECT_TRUE(line == failures[0] || line.rfind("Warning: extension", 0) == 0) << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Extensions, BrightfoldWithout,
+    testing::Values(MissingExtension{"ShaderObjects", "GL_ARB_shader_objects", "GL_ARB_shader_objects"},
+                    MissingExtension{"VertexShader", "GL_ARB_vertex_shader", "GL_ARB_vertex_shader"},
+                    MissingExtension{"FragmentShader", "GL_ARB_fragment_shader", "GL_ARB_fragment_shader"},
+                    // Mesa cannot take this one away alone: its always-offered
+                    // extensions go together, GL_ARB_shader_objects first.
+                    MissingExtension{"ShadingLanguage", "GL_ARB_shading_language_100", "GL_ARB_"}),
+    [](const testing::TestParamInfo<MissingExtension>& param) { return std::string(param.param.name); });
 
 // A fragment shader that compiles with a warning is refused on every start,
 // not only on the first: the GL's shader cache must not hand back a clean

@@ -2,6 +2,8 @@
 
 #include "tests/support/Files.h"
 
+#include <csignal>
+
 bool ProgramSession::Failed(const std::string& step)
 {
     if (failure_.empty()) {
@@ -10,12 +12,17 @@ bool ProgramSession::Failed(const std::string& step)
     return false;
 }
 
-bool ProgramSession::StartServer(int screenWidth, int screenHeight)
+bool ProgramSession::StartServer(int screenWidth, int screenHeight, const ServerOptions& options)
 {
-    if (!server.Start(screenWidth, screenHeight)) {
+    if (!server.Start(screenWidth, screenHeight, options.args)) {
         return Failed("Xvfb did not start: " + server.Log());
     }
-    return UseDisplay(server.Display());
+    if (!UseDisplay(server.Display())) {
+        return false;
+    }
+    return options.modeWidth <= 0 || client.AddScreenMode(options.modeWidth, options.modeHeight) ||
+           Failed("the server took no " + std::to_string(options.modeWidth) + " x " +
+                  std::to_string(options.modeHeight) + " mode");
 }
 
 bool ProgramSession::UseDisplay(const std::string& display)
@@ -89,4 +96,14 @@ std::string ProgramSession::Report() const
 {
     return (failure_.empty() ? std::string() : failure_ + "\n") + "--- stdout\n" + run.Stdout() + "--- stderr\n" +
            run.Stderr();
+}
+
+std::string SignalName(int signal)
+{
+    switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "signal" + std::to_string(signal);
+    }
 }

@@ -13,10 +13,20 @@
 // Generous: llvmpipe start-up on a loaded machine, or under the sanitizers.
 constexpr int kWaitMs = 20000;
 
+// What a session's X server offers beyond a screen of its size.
+struct ServerOptions {
+    std::vector<std::string> args;  // extra Xvfb arguments, such as {"-fp", "built-ins"}
+    int modeWidth = 0;              // a second display mode, added once the server runs
+    int modeHeight = 0;
+};
+
+// "SIGINT", "SIGTERM", "SIGHUP", or "signal<N>" for others: for test names.
+std::string SignalName(int signal);
+
 class ProgramSession {
 public:
     // A private server of this screen size, and a client connected to it.
-    bool StartServer(int screenWidth = 1280, int screenHeight = 1024);
+    bool StartServer(int screenWidth = 1280, int screenHeight = 1024, const ServerOptions& options = {});
     // A server started elsewhere (shared by several runs), and a client of its own.
     bool UseDisplay(const std::string& display);
 

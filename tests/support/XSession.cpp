@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -158,7 +159,7 @@ XServer::~XServer()
     Stop();
 }
 
-bool XServer::Start(int width, int height)
+bool XServer::Start(int width, int height, const std::vector<std::string>& extraArgs)
 {
     Stop();
     log_.clear();
@@ -183,6 +184,7 @@ bool XServer::Start(int width, int height)
     std::vector<std::string> args = {"Xvfb",       "-displayfd", "3",         "-screen", "0",       screen,
                                      "-nolisten",  "tcp",        "-noreset",  "+extension", "GLX", "+extension",
                                      "RANDR"};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (std::string& arg : args) {
         argv.push_back(arg.data());
@@ -1154,4 +1156,40 @@ bool XClient::ScreenSize(int* width, int* height) const
     *width = static_cast<int>(w);
     *height = static_cast<int>(h);
     return true;
+}
+
+bool XClient::AddScreenMode(int width, int height)
+{
+    if (display_ == nullptr || width <= 0 || height <= 0) {
+        return false;
+    }
+    XRRScreenResources* resources = XRRGetScreenResources(display_, Root());
+    if (resources == nullptr) {
+        return false;
+    }
+    bool added = false;
+    if (resources->noutput > 0) {
+        // Timings of a plain 60 Hz mode; Xvfb only looks at the size.
+        XRRModeInfo mode{};
+        std::string name = std::to_string(width) + "x" + std::to_string(height) + "_test";
+        mode.width = static_cast<unsigned int>(width);
+        mode.height = static_cast<unsigned int>(height);
+        mode.hSyncStart = mode.width + 24;
+        mode.hSyncEnd = mode.width + 160;
+        mode.hTotal = mode.width + 320;
+        mode.vSyncStart = mode.height + 3;
+        mode.vSyncEnd = mode.height + 9;
+        mode.vTotal = mode.height + 38;
+        mode.dotClock = static_cast<unsigned long>(mode.hTotal) * mode.vTotal * 60;
+        mode.name = name.data();
+        mode.nameLength = static_cast<unsigned int>(name.size());
+        const RRMode id = XRRCreateMode(display_, Root(), &mode);
+        if (id != 0) {
+            XRRAddOutputMode(display_, resources->outputs[0], id);
+            XSync(display_, False);
+            added = true;
+        }
+    }
+    XRRFreeScreenResources(resources);
+    return added;
 }

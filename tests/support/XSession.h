@@ -52,7 +52,9 @@ public:
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
-    bool Start(int width, int height);
+    // extraArgs go on the server's command line after the usual ones, for
+    // example {"-fp", "built-ins"} for a server with only its built-in fonts.
+    bool Start(int width, int height, const std::vector<std::string>& extraArgs = {});
     // Ends the server and waits until it is gone.
     void Stop();
     bool Running() const { return pid_ > 0; }
@@ -231,6 +233,9 @@ public:
     // --- screen ---
     // The root window's current size, asked of the server (follows RandR changes).
     bool ScreenSize(int* width, int* height) const;
+    // Offers one more display mode of this size on the screen's output, as
+    // `xrandr --newmode` and `--addmode` would; the current mode stays.
+    bool AddScreenMode(int width, int height);
 
 private:
     _XDisplay* display_ = nullptr;
