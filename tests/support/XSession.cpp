@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -820,28 +821,45 @@ bool XClient::WaitForSize(::Window window, int width, int height, int timeoutMs)
     }
 }
 
+namespace {
+
+// A box that has drawn its text and buttons is not one flat colour.
+bool Drawn(const RgbImage& image)
+{
+    if (image.Empty()) {
+        return false;
+    }
+    const Rgb first = image.Pixel(0, 0);
+    return image.Count([&](const Rgb& pixel) { return !Near(pixel, first, 0); }) > 0;
+}
+
+}  // namespace
+
 bool XClient::AnswerMessageBox(::Window box, KeySym key, int timeoutMs)
 {
+    const std::int64_t deadline = MonotonicMs() + timeoutMs;
+    // SDL's box acts on the release of a key whose press it saw. Once it has
+    // drawn itself its loop is reading events, so one press and release on
+    // it is seen. The key is sent once only: a second one, sent while a slow
+    // box is closing, would land on whatever comes next (the error box after
+    // a Yes, or the program's window).
+    RgbImage image;
+    while (!(CaptureWindow(box, &image) && Drawn(image))) {
+        if (!Viewable(box) || MonotonicMs() >= deadline) {
+            return false;
+        }
+        SleepMs(20);
+    }
     WindowGeometry geometry;
     if (!Geometry(box, &geometry)) {
         return false;
     }
-    const std::int64_t deadline = MonotonicMs() + timeoutMs;
-    // SDL's box acts on the release of a key whose press it saw, arriving
-    // on its own window: with the pointer over it and the focus on it, a
-    // real press and release do. Should one be lost, try again, but never
-    // once the box is gone, so no key reaches whatever lies beneath it.
-    while (MonotonicMs() < deadline && Viewable(box)) {
-        MovePointer(geometry.x + geometry.width / 2, geometry.y + geometry.height / 2);
-        Focus(box);
-        KeyDown(key);
-        SleepMs(20);
-        KeyUp(key);
-        if (WaitForWindowGone(box, 2000)) {
-            return true;
-        }
-    }
-    return !Viewable(box);
+    MovePointer(geometry.x + geometry.width / 2, geometry.y + geometry.height / 2);
+    Focus(box);
+    KeyDown(key);
+    SleepMs(20);
+    KeyUp(key);
+    return WaitForWindowGone(box, static_cast<int>(std::max<std::int64_t>(deadline - MonotonicMs(), 0)));
 }
 
 bool XClient::MovePointer(int rootX, int rootY)

@@ -178,10 +178,11 @@ public:
     // dialog (_NET_WM_WINDOW_TYPE_DIALOG); 0 on timeout. SDL shows its boxes
     // from a forked child process, so they are not the program's own pid.
     XWindow WaitForMessageBox(const std::string& caption, int timeoutMs) const;
-    // Puts the pointer over the box, gives it the focus and taps the key
-    // (XK_Return: the default button, Yes or OK; XK_Escape: No), then waits
-    // for the box to go away. False when it stays.
-    bool AnswerMessageBox(XWindow box, XKeySym key, int timeoutMs = 5000);
+    // Waits for the box to draw itself, puts the pointer over it, gives it
+    // the focus and taps the key once (XK_Return: the default button, Yes or
+    // OK; XK_Escape: No), then waits for the box to go away. False when it
+    // stays.
+    bool AnswerMessageBox(XWindow box, XKeySym key, int timeoutMs = 15000);
 
     // --- input, as XTest fake events, XSync'd after each ---
     bool MovePointer(int rootX, int rootY);
