@@ -850,16 +850,31 @@ bool XClient::AnswerMessageBox(::Window box, KeySym key, int timeoutMs)
         }
         SleepMs(20);
     }
+    // The box is gone when its window is unmapped or destroyed. Its id alone
+    // cannot tell: each box is drawn by a client of its own, and the next box
+    // (the error box after a Yes) may be given the same id the moment this
+    // one's client goes. Events selected on this window end with it.
+    XSelectInput(display_, box, StructureNotifyMask);
     WindowGeometry geometry;
-    if (!Geometry(box, &geometry)) {
-        return false;
+    if (!Viewable(box) || !Geometry(box, &geometry)) {
+        return !Viewable(box);
     }
     MovePointer(geometry.x + geometry.width / 2, geometry.y + geometry.height / 2);
     Focus(box);
     KeyDown(key);
     SleepMs(20);
     KeyUp(key);
-    return WaitForWindowGone(box, static_cast<int>(std::max<std::int64_t>(deadline - MonotonicMs(), 0)));
+    for (;;) {
+        XEvent event;
+        if (XCheckTypedWindowEvent(display_, box, UnmapNotify, &event) ||
+            XCheckTypedWindowEvent(display_, box, DestroyNotify, &event)) {
+            return true;
+        }
+        if (MonotonicMs() >= deadline) {
+            return false;
+        }
+        SleepMs(20);
+    }
 }
 
 bool XClient::MovePointer(int rootX, int rootY)
