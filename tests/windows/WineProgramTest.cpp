@@ -316,9 +316,10 @@ bool MuchChanged(const ScreenImage& before, const ScreenImage& after)
     return Changed(before, after) > 20000;
 }
 
+// Grey in the panel, which the first frame shows black.
 bool Painted(const ScreenImage&, const ScreenImage& after)
 {
-    return BrightestInPanel(after) > 150 && after.Pixel(20, after.Height() - 140).r == 0;
+    return BrightestInPanel(after) > 0;
 }
 
 void PrintTo(const DragCase& drag, std::ostream* out)

@@ -107,11 +107,39 @@ void WinePrefix::Remove()
     path_.clear();
 }
 
+namespace {
+
+// The window's children, bottom to top.
+std::vector<XWindow> Children(const XClient& client, XWindow window)
+{
+    std::vector<XWindow> found;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(client.Raw(), window, &root, &parent, &children, &count) != 0) {
+        found.assign(children, children + count);
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+}  // namespace
+
 XWindow WaitForWineBox(const XClient& client, const std::string& caption, int timeoutMs)
 {
     const std::int64_t deadline = MonotonicMs() + timeoutMs;
     while (MonotonicMs() < deadline) {
+        // The root's children, and in a virtual desktop the desktop's.
+        std::vector<XWindow> candidates = client.TopLevelWindows();
         for (XWindow window : client.TopLevelWindows()) {
+            for (XWindow child : Children(client, window)) {
+                candidates.push_back(child);
+            }
+        }
+        for (XWindow window : candidates) {
             WindowGeometry geometry;
             if (client.Viewable(window) && client.Title(window) == caption && client.Geometry(window, &geometry) &&
                 geometry.width < 600 && geometry.height < 400) {
@@ -127,24 +155,11 @@ XWindow WaitForClientArea(const XClient& client, XWindow topLevel, int width, in
 {
     const std::int64_t deadline = MonotonicMs() + timeoutMs;
     while (MonotonicMs() < deadline) {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(client.Raw(), topLevel, &root, &parent, &children, &count) != 0) {
-            XWindow found = 0;
-            for (unsigned int i = 0; i < count && found == 0; ++i) {
-                WindowGeometry geometry;
-                if (client.Viewable(children[i]) && client.Geometry(children[i], &geometry) &&
-                    geometry.width == width && geometry.height == height) {
-                    found = children[i];
-                }
-            }
-            if (children != nullptr) {
-                XFree(children);
-            }
-            if (found != 0) {
-                return found;
+        for (XWindow child : Children(client, topLevel)) {
+            WindowGeometry geometry;
+            if (client.Viewable(child) && client.Geometry(child, &geometry) && geometry.width == width &&
+                geometry.height == height) {
+                return child;
             }
         }
         SleepMs(50);
