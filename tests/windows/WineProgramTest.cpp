@@ -193,7 +193,14 @@ protected:
         ASSERT_TRUE(fs::is_regular_file(exe)) << exe;
         ASSERT_TRUE(run.Start(WinePrefix::Loader(), folder, server.Display(), wine.Environment(), {exe}));
         const XWindow box = WaitForWineBox(client, program.title, 30000);
-        ASSERT_NE(box, 0u) << "no start-up question; stderr: " << run.Stderr();
+        if (box == 0) {
+            std::string windows;
+            for (XWindow window : client.TopLevelWindows()) {
+                windows += " '" + client.Title(window) + "'";
+            }
+            FAIL() << "no start-up question; running: " << run.Running() << "; windows:" << windows
+                   << "; stderr: " << run.Stderr();
+        }
         // Escape on Wine's Yes/No box answers Cancel; the buttons' keys are
         // what a user types.
         ASSERT_TRUE(client.AnswerMessageBox(box, answer));
@@ -209,6 +216,11 @@ protected:
         ASSERT_NE(top, 0u) << run.Stderr();
         area = WaitForClientArea(client, top, program.width, program.height, 15000);
         ASSERT_NE(area, 0u) << "no client area of " << program.width << " x " << program.height;
+        // Keys reach only Wine's foreground window, and a window shown while
+        // the prefix's foreground is elsewhere does not become it by itself;
+        // a window manager would focus it: so does the test, as one.
+        ASSERT_TRUE(client.MovePointerTo(area, program.width / 2, program.height / 2));
+        ASSERT_TRUE(client.Focus(top));
         WindowGeometry outer;
         ASSERT_TRUE(client.Geometry(top, &outer));
         EXPECT_EQ(outer.x, 0);
@@ -297,7 +309,7 @@ TEST_P(EveryProgram, ClosingTheWindowEndsWithZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, EveryProgram, testing::ValuesIn(kAll),
-                         [](const testing::TestParamInfo<WindowsProgram>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<WindowsProgram>& param) { return std::string(param.param.name); });
 
 // ---- drags --------------------------------------------------------------------
 
@@ -355,8 +367,27 @@ TEST_P(Drag, ShowsItsEffect)
     EXPECT_EQ(ExitCode(), 0);
 }
 
+// Nothing in Brightfold moves by itself: a drag down and the same drag back
+// up must bring back the picture it started from. Every move of both drags
+// must have arrived, however Wine merged them.
+TEST_F(WineProgram, BrightfoldCameraDragThereAndBackRestoresTheView)
+{
+    Folder folder;
+    ASSERT_TRUE(folder.Make(true));
+    ASSERT_NO_FATAL_FAILURE(StartAnsweredNo(kBrightfold, folder.Path()));
+    SleepMs(300);
+    const ScreenImage before = Capture();
+    ASSERT_TRUE(client.Drag(area, MouseButton::Left, 400, 300, 470, 420, 16));
+    ASSERT_TRUE(WaitForFrame([&](const ScreenImage& after) { return MuchChanged(before, after); }));
+    ASSERT_TRUE(client.Drag(area, MouseButton::Left, 470, 420, 400, 300, 5));
+    EXPECT_TRUE(WaitForFrame([&](const ScreenImage& after) { return Changed(before, after) < 100; }))
+        << "changed pixels: " << Changed(before, last);
+    PressEscape();
+    EXPECT_EQ(ExitCode(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, Drag, testing::ValuesIn(kDrags),
-                         [](const testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<DragCase>& param) { return std::string(param.param.name); });
 
 // ---- Brightfold's data files ----------------------------------------------------
 
@@ -407,7 +438,7 @@ TEST_P(BrightfoldDataFault, EndsWithOneAndOneLineNamingTheFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrightfoldDataFault, testing::ValuesIn(kFaults),
-                         [](const testing::TestParamInfo<DataFault>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<DataFault>& param) { return std::string(param.param.name); });
 
 // A shader that compiles with a warning is refused on the second start too,
 // with Mesa's shader cache (inside the prefix) kept between the two.
