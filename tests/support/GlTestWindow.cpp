@@ -1,8 +1,11 @@
 #include "tests/support/GlTestWindow.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
+
+// The window and context over SDL; on Windows they are WGL's
+// (GlTestWindowWin32.cpp), and the pixel reads below are shared.
+#ifndef _WIN32
+#include <SDL.h>
 
 GlTestWindow::~GlTestWindow()
 {
@@ -57,6 +60,8 @@ void GlTestWindow::Swap()
 {
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
 }
+
+#endif  // not _WIN32
 
 std::vector<std::uint8_t> GlTestWindow::ReadBack(int x, int y, int w, int h) const
 {

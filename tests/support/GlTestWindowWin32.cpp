@@ -1,0 +1,100 @@
+// GlTestWindow on Windows: a plain Win32 window with a WGL context.
+#include "tests/support/GlTestWindow.h"
+
+#include "platform/Win32.h"
+
+#include <cstdlib>
+
+namespace {
+
+const char* const kClassName = "VelkorGlTestWindow";
+
+LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool RegisterTestClass(HINSTANCE instance)
+{
+    static bool registered = false;
+    if (registered) {
+        return true;
+    }
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_OWNDC;
+    windowClass.lpfnWndProc = TestWindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kClassName;
+    registered = RegisterClassExA(&windowClass) != 0;
+    return registered;
+}
+
+}  // namespace
+
+GlTestWindow::~GlTestWindow()
+{
+    Close();
+}
+
+bool GlTestWindow::Open(int width, int height)
+{
+    Close();
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    if (!RegisterTestClass(instance)) {
+        return false;
+    }
+    const DWORD style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    HWND window = CreateWindowExA(0, kClassName, "test", style, 0, 0, width, height, nullptr, nullptr, instance,
+                                  nullptr);
+    if (window == nullptr) {
+        return false;
+    }
+    HDC dc = GetDC(window);
+    PIXELFORMATDESCRIPTOR request{};
+    request.nSize = sizeof request;
+    request.nVersion = 1;
+    request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    request.iPixelType = PFD_TYPE_RGBA;
+    request.cColorBits = 24;
+    request.cDepthBits = 24;
+    request.iLayerType = PFD_MAIN_PLANE;
+    const int format = ChoosePixelFormat(dc, &request);
+    HGLRC context = nullptr;
+    if (format != 0 && SetPixelFormat(dc, format, &request)) {
+        context = wglCreateContext(dc);
+    }
+    if (context == nullptr || !wglMakeCurrent(dc, context)) {
+        if (context != nullptr) {
+            wglDeleteContext(context);
+        }
+        DestroyWindow(window);
+        return false;
+    }
+    ShowWindow(window, SW_SHOW);
+    window_ = window;
+    context_ = context;
+    width_ = width;
+    height_ = height;
+    glViewport(0, 0, width, height);
+    return true;
+}
+
+void GlTestWindow::Close()
+{
+    if (context_ != nullptr) {
+        wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(static_cast<HGLRC>(context_));
+        context_ = nullptr;
+    }
+    if (window_ != nullptr) {
+        DestroyWindow(static_cast<HWND>(window_));
+        window_ = nullptr;
+    }
+}
+
+void GlTestWindow::Swap()
+{
+    SwapBuffers(GetDC(static_cast<HWND>(window_)));
+}
