@@ -2,6 +2,7 @@
 #include "tests/support/GlTestWindow.h"
 
 #include "platform/Win32.h"
+#include "shell/PixelFormat.h"
 
 #include <cstdlib>
 
@@ -51,20 +52,9 @@ bool GlTestWindow::Open(int width, int height)
     if (window == nullptr) {
         return false;
     }
+    // The programs' own pixel format.
     HDC dc = GetDC(window);
-    PIXELFORMATDESCRIPTOR request{};
-    request.nSize = sizeof request;
-    request.nVersion = 1;
-    request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    request.iPixelType = PFD_TYPE_RGBA;
-    request.cColorBits = 24;
-    request.cDepthBits = 24;
-    request.iLayerType = PFD_MAIN_PLANE;
-    const int format = ChoosePixelFormat(dc, &request);
-    HGLRC context = nullptr;
-    if (format != 0 && SetPixelFormat(dc, format, &request)) {
-        context = wglCreateContext(dc);
-    }
+    HGLRC context = SetupPixelFormat(dc) ? wglCreateContext(dc) : nullptr;
     if (context == nullptr || !wglMakeCurrent(dc, context)) {
         if (context != nullptr) {
             wglDeleteContext(context);

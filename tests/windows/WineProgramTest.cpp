@@ -459,6 +459,24 @@ TEST_F(WineProgram, AWarningShaderIsRefusedOnEveryStart)
     }
 }
 
+// The build draws Brightfold's textures with a generator built for the build
+// host; the generator built for Windows writes the same bytes.
+TEST_F(WineProgram, TheWindowsTextureGeneratorWritesTheSameFiles)
+{
+    ASSERT_TRUE(fs::is_regular_file(VELKOR_WINDOWS_ASSETGEN)) << VELKOR_WINDOWS_ASSETGEN;
+    ASSERT_NO_FATAL_FAILURE(StartSession());
+    Folder folder;
+    ASSERT_TRUE(folder.Make(false));
+    ASSERT_TRUE(run.Start(WinePrefix::Loader(), folder.Path(), server.Display(), wine.Environment(),
+                          {VELKOR_WINDOWS_ASSETGEN, folder.Path()}));
+    ASSERT_EQ(ExitCode(), 0) << run.Stderr();
+    for (const char* file : {"parallax_color_texture.tga", "parallax_normbump_texture.tga"}) {
+        const std::string made = ReadFile(folder.File(file));
+        EXPECT_FALSE(made.empty()) << file;
+        EXPECT_TRUE(made == ReadFile(fs::path(ProgramDir()) / file)) << file << " differs";
+    }
+}
+
 // ---- fullscreen -------------------------------------------------------------------
 
 // In a virtual desktop the display mode can change: Yes turns the desktop to
