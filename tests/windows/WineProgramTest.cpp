@@ -328,10 +328,14 @@ bool MuchChanged(const ScreenImage& before, const ScreenImage& after)
     return Changed(before, after) > 20000;
 }
 
-// Grey in the panel, which the first frame shows black.
+// Grey under the stroke across the panel (which the first frame shows
+// black), and black far from it. Wine merges the moves that wait in the
+// queue, as Windows does, so how many stamps a stroke makes, and so how
+// bright it gets, varies from run to run; where it paints does not.
 bool Painted(const ScreenImage&, const ScreenImage& after)
 {
-    return BrightestInPanel(after) > 0;
+    const int bottom = after.Height();
+    return after.Pixel(75, 700).r > 0 && after.Pixel(20, bottom - 140).r == 0 && after.Pixel(140, bottom - 5).r == 0;
 }
 
 void PrintTo(const DragCase& drag, std::ostream* out)
