@@ -4,6 +4,8 @@
 // early fails the load, so no byte of the result is ever left unwritten.
 #include "assets/TgaImage.h"
 
+#include "assets/DataFile.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -106,10 +108,11 @@ void TgaImage::Release()
 bool TgaImage::Load(const char* path)
 {
     Release();
+    ClearLoadFailure();
     if (path == nullptr) {
         return false;
     }
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = OpenDataFile(path, false);
     if (file == nullptr) {
         return false;
     }

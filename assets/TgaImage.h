@@ -19,7 +19,9 @@ public:
     TgaImage& operator=(const TgaImage&) = delete;
 
     // Reads the named file. True when the image then holds pixel data; on
-    // false it holds none. Pixels from an earlier load are freed first.
+    // false it holds none. Pixels from an earlier load are freed first. Only
+    // a regular file is read (see OpenDataFile); when the file cannot be
+    // opened, LastLoadFailure says why.
     bool Load(const char* path);
 
     // Frees the pixel data; harmless when there is none.

@@ -3,8 +3,9 @@
 // texture upload, in a real context. The plain pass is the yardstick for
 // DisplaceGrid: it writes the same vertices' y and colour straight from the
 // heights, with no sampling.
+#include "demos/Programs.h"
 #include "demos/displacement/DisplacementDemo.h"
-#include "tests/support/GlTestWindow.h"
+#include "tests/support/SceneWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,30 +13,28 @@
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
-
-// A scene initialised as the shell does it, in a window of the program's size.
-struct PaintScene {
-    GlTestWindow window;
-    DisplacementDemo* scene = nullptr;
-
-    bool Open()
+// The scene started as the shell starts it, in a window of the program's size.
+class PaintScene : public benchmark::Fixture {
+public:
+    void SetUp(benchmark::State& state) override
     {
-        if (!window.Open(kWidth, kHeight)) {
-            return false;
-        }
-        scene = new DisplacementDemo();
-        scene->Resize(kWidth, kHeight);
-        return scene->Init();
-    }
-    ~PaintScene()
-    {
-        if (scene != nullptr) {
-            scene->Shutdown();
-            delete scene;
+        const ProgramInfo& stampfield = *FindProgram("Stampfield");
+        height_ = stampfield.height;
+        if (!gl_.Open(stampfield.width, stampfield.height) || !gl_.Start()) {
+            state.SkipWithError("the scene did not initialise");
         }
     }
+    void TearDown(benchmark::State&) override { gl_.Stop(); }
+
+protected:
+    // False after a failed set-up, whose error ends the timing loop at once;
+    // work before the loop must ask.
+    bool Ready() const { return gl_.running; }
+    DisplacementDemo& Scene() { return *gl_.scene; }
+    int height_ = 0;
+
+private:
+    SceneWindow<DisplacementDemo> gl_;
 };
 
 // Positions along a diagonal stroke across the panel, so stamps land on
@@ -45,46 +44,37 @@ float StrokeCoordinate(std::int64_t i)
     return static_cast<float>(i % 64) / 63.0f;
 }
 
-void Stamp(benchmark::State& state)
+BENCHMARK_DEFINE_F(PaintScene, Stamp)(benchmark::State& state)
 {
-    PaintScene paint;
-    if (!paint.Open()) {
-        state.SkipWithError("the scene did not initialise");
-        return;
-    }
     std::int64_t i = 0;
     for (auto _ : state) {
         const float t = StrokeCoordinate(i++);
-        paint.scene->heightMap.Stamp(t, t);
+        Scene().heightMap.Stamp(t, t);
         benchmark::ClobberMemory();
     }
 }
 
-void DisplaceGrid(benchmark::State& state)
+BENCHMARK_DEFINE_F(PaintScene, DisplaceGrid)(benchmark::State& state)
 {
-    PaintScene paint;
-    if (!paint.Open()) {
-        state.SkipWithError("the scene did not initialise");
+    if (!Ready()) {
         return;
     }
     for (int i = 0; i < 64; ++i) {
-        paint.scene->heightMap.Stamp(StrokeCoordinate(i), StrokeCoordinate(i * 7));
+        Scene().heightMap.Stamp(StrokeCoordinate(i), StrokeCoordinate(i * 7));
     }
     for (auto _ : state) {
-        paint.scene->DisplaceGrid();
+        Scene().DisplaceGrid();
         benchmark::ClobberMemory();
     }
 }
 
-void PlainGridPass(benchmark::State& state)
+BENCHMARK_DEFINE_F(PaintScene, PlainGridPass)(benchmark::State& state)
 {
-    PaintScene paint;
-    if (!paint.Open()) {
-        state.SkipWithError("the scene did not initialise");
+    if (!Ready()) {
         return;
     }
-    Mesh* grid = paint.scene->grid;
-    const float* heights = paint.scene->heightMap.heights;
+    Mesh* grid = Scene().grid;
+    const float* heights = Scene().heightMap.heights;
     for (auto _ : state) {
         for (int k = 0; k < 65 * 65; ++k) {
             const float h = heights[k & 4095];
@@ -98,41 +88,29 @@ void PlainGridPass(benchmark::State& state)
     }
 }
 
-void PaintAt(benchmark::State& state)
+BENCHMARK_DEFINE_F(PaintScene, PaintAt)(benchmark::State& state)
 {
-    PaintScene paint;
-    if (!paint.Open()) {
-        state.SkipWithError("the scene did not initialise");
-        return;
-    }
     std::int64_t i = 0;
     for (auto _ : state) {
         const int offset = static_cast<int>(i++ % 150);
-        paint.scene->PaintAt(offset, kHeight - 1 - offset);
+        Scene().PaintAt(offset, height_ - 1 - offset);
     }
     glFinish();
 }
 
 // The extension query HeightMap makes on every Upload (twice with the float
 // texture): a large share of PaintAt on drivers with long extension lists.
-void ExtensionQuery(benchmark::State& state)
+BENCHMARK_DEFINE_F(PaintScene, ExtensionQuery)(benchmark::State& state)
 {
-    GlTestWindow window;
-    if (!window.Open(64, 64)) {
-        state.SkipWithError("no GL window");
-        return;
-    }
     for (auto _ : state) {
         benchmark::DoNotOptimize(GLeeEnabled("GL_ATI_texture_float"));
     }
 }
 
+BENCHMARK_REGISTER_F(PaintScene, Stamp)->Name("Paint/Stamp");
+BENCHMARK_REGISTER_F(PaintScene, DisplaceGrid)->Name("Paint/DisplaceGrid");
+BENCHMARK_REGISTER_F(PaintScene, PlainGridPass)->Name("Paint/PlainGridPass");
+BENCHMARK_REGISTER_F(PaintScene, PaintAt)->Name("Paint/PaintAt")->UseRealTime();
+BENCHMARK_REGISTER_F(PaintScene, ExtensionQuery)->Name("Paint/ExtensionQuery");
+
 }  // namespace
-
-BENCHMARK(Stamp)->Name("Paint/Stamp");
-BENCHMARK(DisplaceGrid)->Name("Paint/DisplaceGrid");
-BENCHMARK(PlainGridPass)->Name("Paint/PlainGridPass");
-BENCHMARK(PaintAt)->Name("Paint/PaintAt")->UseRealTime();
-BENCHMARK(ExtensionQuery)->Name("Paint/ExtensionQuery");
-
-BENCHMARK_MAIN();

@@ -90,5 +90,3 @@ void FrameOverhead(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(FrameOverhead)->Name("Shell/FrameOverhead");
-
-BENCHMARK_MAIN();

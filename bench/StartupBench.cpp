@@ -2,6 +2,9 @@
 // start-up question answered at once: a preloaded shim answers it and
 // reports the moment the first buffer swap returns. Each iteration starts
 // the program afresh from its own folder and kills it after that report.
+#include "demos/Programs.h"
+#include "tests/support/Files.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cerrno>
@@ -26,10 +29,17 @@ long long MonotonicNanoseconds()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-const char* ProgramDir()
+// The shim goes in by name, found through the library path: LD_PRELOAD
+// splits at spaces, and the build folder's path may hold one.
+void PreloadShim()
 {
-    const char* dir = std::getenv("VELKOR_PROGRAM_DIR");
-    return dir != nullptr ? dir : VELKOR_DEFAULT_PROGRAM_DIR;
+    std::string libraries = VELKOR_FIRST_FRAME_SHIM_DIR;
+    const char* others = std::getenv("LD_LIBRARY_PATH");
+    if (others != nullptr && others[0] != '\0') {
+        libraries += std::string(":") + others;
+    }
+    setenv("LD_LIBRARY_PATH", libraries.c_str(), 1);
+    setenv("LD_PRELOAD", VELKOR_FIRST_FRAME_SHIM_NAME, 1);
 }
 
 // One start: seconds to the first presented frame, or a negative value when
@@ -45,11 +55,11 @@ double TimeOneStart(const std::string& program, std::string& failure)
     const pid_t child = fork();
     if (child == 0) {
         const int fd = dup(report[1]);  // without close-on-exec
-        if (fd < 0 || chdir(ProgramDir()) != 0) {
+        if (fd < 0 || chdir(ProgramDir().c_str()) != 0) {
             _exit(127);
         }
         setenv("VELKOR_FIRST_FRAME_FD", std::to_string(fd).c_str(), 1);
-        setenv("LD_PRELOAD", VELKOR_FIRST_FRAME_SHIM, 1);
+        PreloadShim();
         const std::string path = std::string("./") + program;
         execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -89,8 +99,7 @@ double TimeOneStart(const std::string& program, std::string& failure)
 
 void FirstFrame(benchmark::State& state, const std::string& program)
 {
-    const std::string path = std::string(ProgramDir()) + "/" + program;
-    if (access(path.c_str(), X_OK) != 0) {
+    if (access(ProgramPath(program).c_str(), X_OK) != 0) {
         state.SkipWithError((program + " is not built").c_str());
         return;
     }
@@ -105,21 +114,15 @@ void FirstFrame(benchmark::State& state, const std::string& program)
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
-{
-    for (const char* program : {"Brightfold", "Stampfield", "Mirrorcopy"}) {
-        benchmark::RegisterBenchmark((std::string("Startup/") + program).c_str(), FirstFrame, std::string(program))
+[[maybe_unused]] const bool kRegistered = [] {
+    for (const ProgramInfo& program : kPrograms) {
+        benchmark::RegisterBenchmark((std::string("Startup/") + program.name).c_str(), FirstFrame,
+                                     std::string(program.name))
             ->UseManualTime()
             ->Iterations(5)
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+    return true;
+}();
+
+}  // namespace

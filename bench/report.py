@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Prints one table of benchmark medians, the ratio of each to its baseline
 and whether the aim is met, from Google Benchmark JSON files.
-   report.py FILE.json..."""
+   report.py FILE.json...
+Exits 1 when a benchmark reported an error, so a run that measured nothing
+does not pass for one that did."""
 import json
 import re
 import sys
@@ -60,7 +62,7 @@ def main(paths):
     if "Paint/DisplaceGrid" in m:
         base = "Paint/PlainGridPass"
         r = m["Paint/DisplaceGrid"] / m[base] if m.get("Paint/DisplaceGrid") and m.get(base) else None
-        row("Paint/DisplaceGrid", base, r, "<= 3 x plain", r is not None and r <= 3.0)
+        row("Paint/DisplaceGrid", base, r, "<= 1.2 x plain", r is not None and r <= 1.2)
     if "Paint/PaintAt" in m:
         v = m["Paint/PaintAt"]
         row("Paint/PaintAt", aim="< 50 us", met=v is not None and v < 50e3)
@@ -103,7 +105,10 @@ def main(paths):
         print("| " + " | ".join(str(c).ljust(widths[j]) for j, c in enumerate(line)) + " |")
         if i == 0:
             print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
-    return 0
+    failed = sorted(name for name, value in m.items() if value is None)
+    for name in failed:
+        print(f"report: {name} failed (see its benchmark's output)", file=sys.stderr)
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

@@ -19,3 +19,14 @@ function(velkor_program name scene source)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELKOR_PROGRAM_DIR})
   set_property(GLOBAL APPEND PROPERTY VELKOR_PROGRAMS ${name})
 endfunction()
+
+# velkor_build_tool(VAR TOOL): what the build runs for one of its own tools:
+# in a cross build the build host's copy when there is one (host_TOOL), else
+# the tool itself (through the cross-compiling emulator, when one is set).
+function(velkor_build_tool var tool)
+  if(TARGET host_${tool})
+    set(${var} host_${tool} PARENT_SCOPE)
+  else()
+    set(${var} ${tool} PARENT_SCOPE)
+  endif()
+endfunction()

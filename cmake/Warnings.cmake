@@ -1,6 +1,6 @@
 # Every target of ours gets the same warnings; the test build turns them into errors.
 add_library(velkor_warnings INTERFACE)
-target_compile_options(velkor_warnings INTERFACE -Wall -Wextra -Wshadow -Wconversion-null)
+target_compile_options(velkor_warnings INTERFACE -Wall -Wextra -Wshadow $<$<COMPILE_LANGUAGE:CXX>:-Wconversion-null>)
 if(VELKOR_WERROR)
   target_compile_options(velkor_warnings INTERFACE -Werror)
 endif()

@@ -7,6 +7,8 @@
 #include <epoxy/glx.h>
 #endif
 
+#include <cctype>
+#include <cstring>
 #include <string>
 #include <unordered_set>
 
@@ -84,6 +86,25 @@ const std::unordered_set<std::string>* ExtensionsOfCurrentContext()
     return &Known.names;
 }
 
+// "GL_VERSION_M_N" names a core version rather than an extension: offered
+// when the current context's version is at least M.N. False, with *offered
+// untouched, for any other name.
+bool IsVersionName(const char* name, bool* offered)
+{
+    const char prefix[] = "GL_VERSION_";
+    if (std::strncmp(name, prefix, sizeof prefix - 1) != 0) {
+        return false;
+    }
+    const char* digits = name + sizeof prefix - 1;
+    if (!std::isdigit(static_cast<unsigned char>(digits[0])) || digits[1] != '_' ||
+        !std::isdigit(static_cast<unsigned char>(digits[2])) || digits[3] != '\0') {
+        return false;
+    }
+    const int wanted = (digits[0] - '0') * 10 + (digits[2] - '0');
+    *offered = CurrentContext() != nullptr && epoxy_gl_version() >= wanted;
+    return true;
+}
+
 }  // namespace
 
 bool GLeeInit()
@@ -101,6 +122,10 @@ bool GLeeEnabled(const char* extensionName)
 {
     if (extensionName == nullptr || extensionName[0] == '\0') {
         return false;
+    }
+    bool offered = false;
+    if (IsVersionName(extensionName, &offered)) {
+        return offered;
     }
     const std::unordered_set<std::string>* names = ExtensionsOfCurrentContext();
     return names != nullptr && names->count(extensionName) != 0;

@@ -16,5 +16,7 @@
 bool GLeeInit();
 
 // Whether the current context offers the named extension, for example
-// "GL_ATI_texture_float". False when no context is current.
+// "GL_ATI_texture_float", or, for a name "GL_VERSION_M_N" such as
+// "GL_VERSION_1_3", whether its OpenGL version is at least M.N. False when
+// no context is current.
 bool GLeeEnabled(const char* extensionName);

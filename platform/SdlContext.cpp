@@ -1,5 +1,9 @@
 // Pixel formats, OpenGL contexts and the buffer swap.
+#include <epoxy/gl.h>
+
 #include "platform/SdlPlatform.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -19,8 +23,10 @@ bool RequestIsSupported(const PIXELFORMATDESCRIPTOR* request)
 void SetAttributes(const PIXELFORMATDESCRIPTOR* request, int depth)
 {
     SDL_GL_ResetAttributes();
-    // Fixed-function OpenGL needs a compatibility context, never a core one.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    // No profile and no version: SDL then asks GLX for a plain context, which
+    // is whatever OpenGL the display offers with the fixed-function pipeline
+    // (a compatibility context), down to 1.1. Asking for a compatibility
+    // profile would make it ask for 2.1 or better, and get nothing below.
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -28,6 +34,58 @@ void SetAttributes(const PIXELFORMATDESCRIPTOR* request, int depth)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, request->cStencilBits);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (request->dwFlags & PFD_DOUBLEBUFFER) != 0 ? 1 : 0);
+}
+
+// The context current now, so that releasing it knows its kind and window.
+PlatformContext* Current = nullptr;
+
+// The largest client size the current context can render into: the
+// window's buffers are as large as its client area, so it may be no larger
+// than a viewport, a renderbuffer or a texture may be. GL errors from a query
+// the context does not know are taken back, so none is left for the scene.
+void LearnRenderableSize(PlatformWindow* window)
+{
+    GLint viewport[2] = {0, 0};
+    GLint texture = 0;
+    GLint renderbuffer = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    int width = viewport[0];
+    int height = viewport[1];
+    for (const GLint limit : {texture, renderbuffer}) {
+        if (limit > 0) {
+            width = width > 0 ? std::min<int>(width, limit) : limit;
+            height = height > 0 ? std::min<int>(height, limit) : limit;
+        }
+    }
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    window->maxClientWidth = width;
+    window->maxClientHeight = height;
+    // For a window manager; without one the layer itself holds the limit.
+    SDL_SetWindowMaximumSize(window->sdl, width, height);
+    int clientWidth = 0;
+    int clientHeight = 0;
+    SDL_GetWindowSize(window->sdl, &clientWidth, &clientHeight);
+    sdlplatform::FitGlDrawable(window, &clientWidth, &clientHeight);
+}
+
+void ReleaseCurrent()
+{
+    if (Current == nullptr) {
+        return;
+    }
+    PlatformWindow* window = Current->window;
+    if (window->glxDrawable != 0) {
+        sdlplatform::ReleaseGlxCurrent(window);
+    } else if (window->sdl != nullptr) {
+        SDL_GL_MakeCurrent(window->sdl, nullptr);
+    }
+    Current = nullptr;
 }
 
 }  // namespace
@@ -57,10 +115,19 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* request)
     }
     for (int choice = format; choice <= FormatCount; ++choice) {
         SetAttributes(request, DepthChoices[choice - 1]);
-        if (sdlplatform::CreateSdlWindow(dc, true)) {
-            dc->pixelFormat = choice;
-            return TRUE;
+        if (!sdlplatform::CreateSdlWindow(dc, true)) {
+            continue;
         }
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(dc->sdl, &width, &height);
+        if (!sdlplatform::MakeGlxDrawable(dc, width, height)) {
+            SDL_DestroyWindow(dc->sdl);
+            dc->sdl = nullptr;
+            return FALSE;
+        }
+        dc->pixelFormat = choice;
+        return TRUE;
     }
     return FALSE;
 }
@@ -70,17 +137,24 @@ HGLRC wglCreateContext(HDC dc)
     if (dc == nullptr || dc->destroyed || dc->sdl == nullptr || dc->pixelFormat == 0) {
         return nullptr;
     }
-    // SDL makes a new context current; a new WGL context is not, so the
-    // previous binding is put back.
-    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
-    SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
-    SDL_GLContext sdl = SDL_GL_CreateContext(dc->sdl);
-    if (sdl == nullptr) {
+    void* handle = nullptr;
+    if (dc->glxDrawable != 0) {
+        handle = sdlplatform::CreateGlxContext(dc);
+    } else {
+        // SDL makes a new context current; a new WGL context is not, so the
+        // previous binding is put back.
+        SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+        SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
+        handle = SDL_GL_CreateContext(dc->sdl);
+        if (handle != nullptr) {
+            SDL_GL_MakeCurrent(previousContext != nullptr ? previousWindow : dc->sdl, previousContext);
+        }
+    }
+    if (handle == nullptr) {
         return nullptr;
     }
-    SDL_GL_MakeCurrent(previousContext != nullptr ? previousWindow : dc->sdl, previousContext);
     auto* context = new PlatformContext;
-    context->sdl = sdl;
+    context->handle = handle;
     context->window = dc;
     ++dc->contexts;
     return context;
@@ -89,16 +163,22 @@ HGLRC wglCreateContext(HDC dc)
 BOOL wglMakeCurrent(HDC dc, HGLRC context)
 {
     if (context == nullptr) {
-        SDL_Window* current = SDL_GL_GetCurrentWindow();
-        if (current != nullptr) {
-            SDL_GL_MakeCurrent(current, nullptr);
-        }
+        ReleaseCurrent();
         return TRUE;
     }
     if (dc == nullptr || dc->sdl == nullptr || dc != context->window) {
         return FALSE;
     }
-    return SDL_GL_MakeCurrent(dc->sdl, context->sdl) == 0 ? TRUE : FALSE;
+    const bool made = dc->glxDrawable != 0 ? sdlplatform::MakeGlxCurrent(dc, context->handle)
+                                           : SDL_GL_MakeCurrent(dc->sdl, context->handle) == 0;
+    if (!made) {
+        return FALSE;
+    }
+    Current = context;
+    if (dc->maxClientWidth == 0) {
+        LearnRenderableSize(dc);
+    }
+    return TRUE;
 }
 
 BOOL wglDeleteContext(HGLRC context)
@@ -106,11 +186,15 @@ BOOL wglDeleteContext(HGLRC context)
     if (context == nullptr) {
         return FALSE;
     }
-    if (SDL_GL_GetCurrentContext() == context->sdl) {
-        SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
+    if (Current == context) {
+        ReleaseCurrent();
     }
-    SDL_GL_DeleteContext(context->sdl);
     PlatformWindow* window = context->window;
+    if (window->glxDrawable != 0) {
+        sdlplatform::DeleteGlxContext(window, context->handle);
+    } else {
+        SDL_GL_DeleteContext(context->handle);
+    }
     --window->contexts;
     delete context;
     sdlplatform::ReleaseSdlWindowIfUnused(window);
@@ -122,6 +206,28 @@ BOOL SwapBuffers(HDC dc)
     if (dc == nullptr || dc->sdl == nullptr) {
         return FALSE;
     }
-    SDL_GL_SwapWindow(dc->sdl);
+    if (dc->glxDrawable != 0) {
+        sdlplatform::SwapGlxBuffers(dc);
+    } else {
+        SDL_GL_SwapWindow(dc->sdl);
+    }
     return TRUE;
 }
+
+namespace sdlplatform {
+
+void ReleaseCurrentContext()
+{
+    ReleaseCurrent();
+}
+
+void FitGlDrawable(PlatformWindow* window, int* width, int* height)
+{
+    if (window->maxClientWidth > 0) {
+        *width = std::min(*width, window->maxClientWidth);
+        *height = std::min(*height, window->maxClientHeight);
+    }
+    SizeGlxDrawable(window, *width, *height);
+}
+
+}  // namespace sdlplatform

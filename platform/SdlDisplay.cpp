@@ -33,10 +33,7 @@ LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD /*flags*/)
 {
     if (mode == nullptr) {
         FullscreenPending = false;
-        SDL_Window* window = SDL_GL_GetCurrentWindow();
-        if (window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) {
-            SDL_SetWindowFullscreen(window, 0);
-        }
+        sdlplatform::LeaveFullscreen();
         return DISP_CHANGE_SUCCESSFUL;
     }
     if (mode->dmSize != sizeof(DEVMODEA) || !sdlplatform::EnsureVideo()) {

@@ -82,9 +82,18 @@ bool PointerInside(PlatformWindow* window, int x, int y)
            y < window->reportedHeight;
 }
 
-// Queues WM_SIZE when the client size differs from the last one reported.
+// Fits the GL drawable to a new client size and queues WM_SIZE with the
+// drawable's size when it differs from the last one reported. A window made
+// larger than its GL can render is put back after this pump; the scene only
+// ever hears of the size it can draw.
 void PostSize(PlatformWindow* window, WPARAM kind, int width, int height)
 {
+    if (width > 0 && height > 0) {
+        const int asked = width;
+        const int askedHeight = height;
+        sdlplatform::FitGlDrawable(window, &width, &height);
+        window->oversized = width != asked || height != askedHeight;
+    }
     if (width == window->reportedWidth && height == window->reportedHeight) {
         return;
     }
@@ -220,6 +229,17 @@ void PumpEvents()
         filtering = true;
     }
     SDL_PumpEvents();
+    // Outside the event filter: resizing sends events of its own.
+    sdlplatform::BringOversizedWindowsBack();
+
+    // A signal's close request waits for a window to take it.
+    static bool closePending = false;
+    if (sdlplatform::TakeSignalledClose()) {
+        closePending = true;
+    }
+    if (closePending && sdlplatform::PostCloseToEveryWindow() > 0) {
+        closePending = false;
+    }
 }
 
 bool TakeWaiting(MSG* message, bool remove)

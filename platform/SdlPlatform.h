@@ -30,14 +30,30 @@ struct PlatformWindow {
     int reportedHeight = -1;
     int contexts = 0;           // live GL contexts made on this window
     int pixelFormat = 0;        // set once by SetPixelFormat
+    int maxClientWidth = 0;     // the largest client size the GL can render; 0 until a context is current
+    int maxClientHeight = 0;
+    bool oversized = false;     // resized from outside past that size; to be put back within it
+    // On X11 the GL draws into a child window only the layer sizes
+    // (SdlGlxDrawable.cpp); elsewhere on the SDL window itself.
+    void* x11Display = nullptr;
+    unsigned long glxDrawable = 0;
+    unsigned long glxVisual = 0;
 };
 
 struct PlatformContext {
-    SDL_GLContext sdl = nullptr;
+    void* handle = nullptr;     // a GLXContext on the child drawable, or an SDL_GLContext
     PlatformWindow* window = nullptr;
 };
 
 namespace sdlplatform {
+
+// The error code of "no display could be reached": application-defined
+// (bit 29), since no system code means that.
+constexpr DWORD ErrorNoDisplay = 0x20000001;
+constexpr DWORD ErrorWindowNotCreated = 0x20000002;
+
+// Records a failure for GetLastError, with the text FormatMessageA gives for it.
+void Fail(DWORD code, const std::string& text);
 
 // Starts SDL's video subsystem once, with the hints the layer relies on.
 // False when no display can be reached.
@@ -61,5 +77,42 @@ bool CreateSdlWindow(PlatformWindow* window, bool opengl);
 
 // Frees the SDL window of a destroyed window once no context needs it.
 void ReleaseSdlWindowIfUnused(PlatformWindow* window);
+
+// The GL drawable of a window on X11: a child window of its SDL window.
+// MakeGlxDrawable leaves glxDrawable 0 (and succeeds) on other systems.
+bool MakeGlxDrawable(PlatformWindow* window, int width, int height);
+void SizeGlxDrawable(PlatformWindow* window, int width, int height);
+void DestroyGlxDrawable(PlatformWindow* window);
+void* CreateGlxContext(PlatformWindow* window);
+bool MakeGlxCurrent(PlatformWindow* window, void* context);
+void ReleaseGlxCurrent(PlatformWindow* window);
+void DeleteGlxContext(PlatformWindow* window, void* context);
+void SwapGlxBuffers(PlatformWindow* window);
+
+// Makes no GL context current (a failed start exits with its context still
+// current; the GL lets go of a drawable only when no context holds it).
+void ReleaseCurrentContext();
+
+// Fits the window's GL drawable to a new client size, within what its GL
+// can render; the size the drawable then has.
+void FitGlDrawable(PlatformWindow* window, int* width, int* height);
+
+// Takes every fullscreen window out of fullscreen, which puts the display
+// mode back.
+void LeaveFullscreen();
+
+// Posts WM_CLOSE to every live window; the number of windows it went to.
+int PostCloseToEveryWindow();
+
+// Puts every window resized from outside past what its GL can render back
+// within that size.
+void BringOversizedWindowsBack();
+
+// From now on SIGINT, SIGTERM and SIGHUP ask the program to close instead of
+// killing it (a second one of the same signal still kills).
+void TurnSignalsIntoCloseRequests();
+
+// True once for each close request a signal made.
+bool TakeSignalledClose();
 
 }  // namespace sdlplatform

@@ -2,6 +2,7 @@
 // window procedure.
 #include "platform/SdlPlatform.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -51,8 +52,10 @@ bool Live(HWND window)
 
 void CleanUpAtExit()
 {
+    sdlplatform::ReleaseCurrentContext();
     for (const std::unique_ptr<PlatformWindow>& window : Windows) {
         if (window->sdl != nullptr) {
+            sdlplatform::DestroyGlxDrawable(window.get());
             SDL_DestroyWindow(window->sdl);
             window->sdl = nullptr;
         }
@@ -64,12 +67,36 @@ void CleanUpAtExit()
 // reported: the first showing sizes the scene before its Init.
 void SendSizeIfChanged(PlatformWindow* window, int width, int height)
 {
+    sdlplatform::FitGlDrawable(window, &width, &height);
     if (width == window->reportedWidth && height == window->reportedHeight) {
         return;
     }
     window->reportedWidth = width;
     window->reportedHeight = height;
     sdlplatform::Send(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
+}
+
+// Why no display could be reached, naming the one that was tried. SDL says
+// only "x11 not available" (or "No available video device") when no driver
+// found its display.
+std::string NoDisplayText()
+{
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string sdlReason = SDL_GetError();
+    std::string text;
+    if (x == nullptr || x[0] == '\0') {
+        text = "no X display could be opened: DISPLAY is not set";
+    } else if (sdlReason.empty() || sdlReason == "No available video device" ||
+               sdlReason.find(" not available") != std::string::npos) {
+        text = std::string("no X display could be opened at ") + x;
+    } else {
+        return std::string("the display at ") + x + " could not be used: " + sdlReason;
+    }
+    if (wayland != nullptr && wayland[0] != '\0') {
+        text += std::string(", nor the Wayland display ") + wayland;
+    }
+    return text;
 }
 
 }  // namespace
@@ -94,10 +121,12 @@ bool EnsureVideo()
         SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") != nullptr ? "x11,wayland" : "x11");
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Fail(ErrorNoDisplay, NoDisplayText());
         return false;
     }
     started = true;
     std::atexit(CleanUpAtExit);
+    TurnSignalsIntoCloseRequests();
     return true;
 }
 
@@ -141,8 +170,52 @@ bool CreateSdlWindow(PlatformWindow* window, bool opengl)
 void ReleaseSdlWindowIfUnused(PlatformWindow* window)
 {
     if (window->destroyed && window->contexts == 0 && window->sdl != nullptr) {
+        DestroyGlxDrawable(window);
         SDL_DestroyWindow(window->sdl);
         window->sdl = nullptr;
+    }
+}
+
+void LeaveFullscreen()
+{
+    for (const std::unique_ptr<PlatformWindow>& window : Windows) {
+        if (window->sdl != nullptr && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) != 0) {
+            SDL_SetWindowFullscreen(window->sdl, 0);
+        }
+    }
+}
+
+int PostCloseToEveryWindow()
+{
+    int count = 0;
+    for (const std::unique_ptr<PlatformWindow>& window : Windows) {
+        if (Live(window.get())) {
+            Post(window.get(), WM_CLOSE, 0, 0);
+            ++count;
+        }
+    }
+    return count;
+}
+
+void BringOversizedWindowsBack()
+{
+    for (const std::unique_ptr<PlatformWindow>& record : Windows) {
+        PlatformWindow* window = record.get();
+        if (!window->oversized) {
+            continue;
+        }
+        window->oversized = false;
+        if (!Live(window) || window->sdl == nullptr) {
+            continue;
+        }
+        // With no window manager to hold the size hints, the layer itself
+        // resizes the window back; the scene never hears of the larger size.
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window->sdl, &width, &height);
+        width = std::min(width, window->maxClientWidth);
+        height = std::min(height, window->maxClientHeight);
+        SDL_SetWindowSize(window->sdl, width, height);
     }
 }
 
@@ -204,8 +277,12 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
     const WindowClass* windowClass = className != nullptr ? FindClass(className) : nullptr;
-    if (windowClass == nullptr || !EnsureVideo()) {
+    if (windowClass == nullptr) {
+        Fail(ERROR_CANNOT_FIND_WND_CLASS, "");
         return nullptr;
+    }
+    if (!EnsureVideo()) {
+        return nullptr;  // the reason is recorded
     }
 
     auto record = std::make_unique<PlatformWindow>();
@@ -249,11 +326,14 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     create.dwExStyle = exStyle;
     if (Send(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
         DestroyWindow(window);
+        Fail(ErrorWindowNotCreated, "the window procedure refused the window's creation");
         return nullptr;
     }
     // A window that never set a pixel format still needs a place on screen.
     if (window->sdl == nullptr && !CreateSdlWindow(window, false)) {
+        const std::string reason = SDL_GetError();
         DestroyWindow(window);
+        Fail(ErrorWindowNotCreated, "the window could not be created: " + reason);
         return nullptr;
     }
     if (style & WS_VISIBLE) {

@@ -17,6 +17,7 @@
 
 #else  // not _WIN32: our own declarations over SDL2
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 
@@ -35,6 +36,7 @@ using LRESULT = std::intptr_t;
 using LPSTR = char*;
 using LPCSTR = const char*;
 using LPVOID = void*;
+using LPCVOID = const void*;
 
 #ifndef TRUE
 #define TRUE 1
@@ -299,6 +301,12 @@ constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOW = 5;
 
+// Error codes (GetLastError) and message formatting.
+constexpr DWORD ERROR_SUCCESS = 0;
+constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
+constexpr DWORD FORMAT_MESSAGE_IGNORE_INSERTS = 0x00000200;
+constexpr DWORD FORMAT_MESSAGE_FROM_SYSTEM = 0x00001000;
+
 // Peek options.
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
@@ -342,6 +350,14 @@ BOOL wglDeleteContext(HGLRC context);
 BOOL SwapBuffers(HDC dc);
 
 DWORD timeGetTime();
+
+// The calling thread's last error code, set by an operation that failed.
+DWORD GetLastError();
+void SetLastError(DWORD code);
+// The text for an error code (FORMAT_MESSAGE_FROM_SYSTEM), written into
+// buffer with its NUL; the number of characters written, 0 when there is none.
+DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer, DWORD size,
+                     va_list* arguments);
 
 // The program's entry point, called by the layer's own main().
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);

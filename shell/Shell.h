@@ -68,6 +68,7 @@ public:
 
 private:
     static int StartupFailed(const Program& program, const char* what);
+    static const char* PlatformReason(char* text, DWORD size);
     static void DeleteScene();
     static void RunFrames();
     static int EndRun();
@@ -86,6 +87,24 @@ int Shell<Scene, Routing>::StartupFailed(const Program& program, const char* wha
         std::fprintf(stderr, "%s: start-up failed: %s\n", program.name, what);
     }
     return 1;
+}
+
+// The platform's own words for why its last operation failed (no display to
+// open, for example), without the trailing line end and full stop; null
+// when it has none.
+template <class Scene, class Routing>
+const char* Shell<Scene, Routing>::PlatformReason(char* text, DWORD size)
+{
+    const DWORD code = GetLastError();
+    if (code == 0 || FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                    text, size, nullptr) == 0) {
+        return nullptr;
+    }
+    std::size_t length = std::strlen(text);
+    while (length > 0 && std::strchr("\r\n. ", text[length - 1]) != nullptr) {
+        text[--length] = '\0';
+    }
+    return length > 0 ? text : nullptr;
 }
 
 // The scene goes through its virtual destructor, exactly once, and the
@@ -166,11 +185,13 @@ int Shell<Scene, Routing>::WinMain(HINSTANCE instance, const Program& program)
                                   rectangle.right - rectangle.left, rectangle.bottom - rectangle.top, nullptr,
                                   nullptr, instance, nullptr);
     if (window == nullptr) {
+        char reason[256];
+        const char* why = PlatformReason(reason, sizeof reason);
         if (Fullscreen) {
             ChangeDisplaySettingsA(nullptr, 0);
         }
         DeleteScene();
-        return StartupFailed(program, "the window could not be created");
+        return StartupFailed(program, why != nullptr ? why : "the window could not be created");
     }
 
     // 8. Shown, and sized: the scene has had its first Resize by now.

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 // The scene object, typed by the program's own scene class. Set as the first
-// step of start-up and never cleared; the window procedure forwards to it
-// only while it is set.
+// step of start-up and cleared when the shell deletes the scene; the window
+// procedure forwards to it only while it is set.
 template <class Scene>
 inline Scene* CurrentDemo = nullptr;
 

@@ -3,15 +3,66 @@
 #include "geometry/MeshBuilders.h"
 #include "shell/StartupFailure.h"
 
+#include <cstdint>
+
 namespace {
 
 constexpr int kMapCells = 64;
 constexpr float kGridExtent = 10.0f;
 constexpr float kPanelSize = 150.0f;
 constexpr int kPanelPixels = 150;
-constexpr int kGridVertices = (kMapCells + 1) * (kMapCells + 1);
+constexpr int kGridSide = kMapCells + 1;
+constexpr int kGridVertices = kGridSide * kGridSide;
 constexpr float kPanelToMap = 0.006666667f;  // 1/150
 constexpr double kDegreesPerSecond = 25.0;
+
+// A grid position along x or z as a map coordinate, 0.1 x + 0.5, with the
+// single-precision constants. The product of two floats is exact in double
+// precision, so the sum is rounded once, to the float Sample takes: the cell
+// a vertex at a cell's edge reads is then the same on every build.
+float MapCoordinate(float position)
+{
+    return static_cast<float>(position * static_cast<double>(0.1f) + 0.5f);
+}
+
+// One vertex raised to y = 5 h and coloured from blue (0) to red (1):
+// red = 5 h x 42.5 truncated, green 0, blue its complement; alpha is kept.
+// Both products are exact in double precision (a float times 5, or 212.5,
+// needs at most 34 bits), so the float product and the one double product
+// below give exactly what the products formed step by step in double
+// precision give.
+void Displace(Vector3& position, std::uint8_t* colour, float h)
+{
+    position.y = 5.0f * h;
+    const auto red = static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(h) * 212.5) & 0xFF);
+    colour[0] = red;
+    colour[1] = 0;
+    colour[2] = static_cast<std::uint8_t>(~red);
+}
+
+// The grid pass over the whole 65 x 65 plane. Every vertex takes the cell
+// under its own (u, v), u from its x and v from its z. The plane keeps one x
+// along each of its rows and one z down each of its columns, and nothing
+// moves them, so the 65 column cells and the 65 row cells are found once per
+// pass, from its first column and first row, instead of clamping and scaling
+// both coordinates at each of the 4,225 vertices.
+void DisplacePlane(const HeightMap& map, Vector3* positions, std::uint8_t* colours)
+{
+    int columnOf[kGridSide];
+    int rowStart[kGridSide];
+    for (int n = 0; n < kGridSide; ++n) {
+        columnOf[n] = HeightMap::CellAt(map.width, HeightMap::Clamp01(MapCoordinate(positions[n * kGridSide].x)));
+        rowStart[n] = HeightMap::CellAt(map.height, HeightMap::Clamp01(MapCoordinate(positions[n].z))) * map.width;
+    }
+    for (int i = 0; i < kGridSide; ++i) {
+        const float* const column = map.heights + columnOf[i];
+        Vector3* const row = positions + i * kGridSide;
+        std::uint8_t* const rowColours = colours + 4 * i * kGridSide;
+        for (int j = 0; j < kGridSide; ++j) {
+            Displace(row[j], rowColours + 4 * j, column[rowStart[j]]);
+        }
+    }
+}
 
 }  // namespace
 
@@ -70,22 +121,19 @@ void DisplacementDemo::DisplaceGrid()
     if (grid == nullptr) {
         return;
     }
-    const int count = grid->vertexCount < kGridVertices ? grid->vertexCount : kGridVertices;
     // Held in locals: the colour bytes are written through a byte pointer,
     // which may alias anything, so fields read in the loop would be reloaded.
     Vector3* const positions = grid->positions;
     std::uint8_t* const colours = grid->colours;
+    if (heightMap.heights != nullptr && grid->vertexCount >= kGridVertices) {
+        DisplacePlane(heightMap, positions, colours);
+        return;
+    }
+    // A smaller grid or an empty map (which samples 0): vertex by vertex.
+    const int count = grid->vertexCount < kGridVertices ? grid->vertexCount : kGridVertices;
     for (int k = 0; k < count; ++k) {
         Vector3& position = positions[k];
-        const float u = static_cast<float>(position.x * static_cast<double>(0.1f) + 0.5f);
-        const float v = static_cast<float>(position.z * static_cast<double>(0.1f) + 0.5f);
-        const float h = heightMap.Sample(u, v);
-        position.y = static_cast<float>(5.0 * h);
-        const auto red = static_cast<std::uint8_t>(static_cast<int>(5.0 * h * 42.5) & 0xFF);
-        std::uint8_t* colour = colours + 4 * k;
-        colour[0] = red;
-        colour[1] = 0;
-        colour[2] = static_cast<std::uint8_t>(~red);
+        Displace(position, colours + 4 * k, heightMap.Sample(MapCoordinate(position.x), MapCoordinate(position.z)));
     }
 }
 
@@ -98,6 +146,8 @@ void DisplacementDemo::PaintAt(int x, int y)
     if (up >= kPanelPixels) {
         return;
     }
+    // Pixels times the float 1/150, exact in double precision and rounded
+    // once to the float Stamp takes, as MapCoordinate does for the grid.
     const float u = static_cast<float>(x * static_cast<double>(kPanelToMap));
     const float v = static_cast<float>(up * static_cast<double>(kPanelToMap));
     heightMap.Stamp(u, v);

@@ -102,7 +102,9 @@ void HeightMap::Stamp(float u, float v)
                 continue;
             }
             const int digit = kBrush[kBrushSize * k + j] - '0';
-            // 0.8 is a single-precision constant; the product is truncated.
+            // The digit times 0.8 held as a float (a hair above 0.8), exact in
+            // double precision and truncated: 3, 5, 7 and 9 give 2, 4, 5 and 7.
+            // The step over 256 adds exactly, so heights stay multiples of 1/256.
             const int step = static_cast<int>(digit * static_cast<double>(0.8f));
             float& cell = heights[row * width + column];
             cell = Clamp01(static_cast<float>(cell + step * 0.00390625));

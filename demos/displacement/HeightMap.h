@@ -54,7 +54,9 @@ public:
     }
 
     // The cell nearest below a clamped coordinate along a side of count
-    // cells, the product formed in double precision and truncated.
+    // cells. An int times a float is exact in double precision, so the
+    // truncation sees the true product; a float product could round up onto
+    // the next whole number and so pick the next cell.
     static int CellAt(int count, float coordinate)
     {
         return static_cast<int>(static_cast<double>(count - 1) * static_cast<double>(coordinate));

@@ -1,9 +1,12 @@
 // Stampfield: paint a height map in the lower-left panel and watch the grid rise.
+#include "demos/Programs.h"
 #include "demos/displacement/DisplacementDemo.h"
 #include "shell/Shell.h"
 
 namespace {
-const Program kStampfield{"Stampfield", "VELKOR - Chapter 5 - Displacement Mapping", 1024, 768, nullptr};
+// The table line; a name missing from it does not compile.
+constexpr const ProgramInfo& kLine = *FindProgram("Stampfield");
+const Program kStampfield{kLine.name, kLine.title, kLine.width, kLine.height, nullptr};
 using StampfieldShell = Shell<DisplacementDemo, AbsoluteRouting<DisplacementDemo, &DisplacementDemo::PaintAt>>;
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "demos/parallax/ParallaxDemo.h"
 
+#include "assets/DataFile.h"
 #include "assets/LoadShader.h"
 #include "assets/TgaImage.h"
 #include "geometry/MeshBuilders.h"
@@ -66,15 +67,25 @@ void PrintInfoLog(GLhandleARB object, const char* what)
 bool LoadTexture(TgaImage& image, const char* file, GLuint& texture)
 {
     if (!image.Load(file)) {
-        ReportStartupFailure("cannot load %s", file);
+        const char* reason = LastLoadFailure();
+        if (reason != nullptr) {
+            ReportStartupFailure("%s %s", file, reason);
+        } else {
+            ReportStartupFailure("cannot load %s", file);
+        }
         return false;
     }
     if (image.width != TextureSize || image.height != TextureSize || image.bitsPerPixel != 32 ||
-        image.pixels == nullptr ||
+        image.format != ImageFormat::Rgba || image.pixels == nullptr ||
         image.dataSize != static_cast<std::uint32_t>(TextureSize) * TextureSize * 4) {
-        ReportStartupFailure("%s is %u x %u at %u bits per pixel, not 512 x 512 at 32 bits", file,
-                             static_cast<unsigned>(image.width), static_cast<unsigned>(image.height),
-                             static_cast<unsigned>(image.bitsPerPixel));
+        // What the file holds: the bits it stores per pixel, which the
+        // description rounds (40 bits are described as 32) or replaces (a
+        // greyscale file is described as 8 bits whatever it stores).
+        const std::uint32_t pixelCount = std::uint32_t{image.width} * image.height;
+        const unsigned storedBits = pixelCount != 0 ? static_cast<unsigned>(image.dataSize / pixelCount * 8) : 0;
+        ReportStartupFailure("%s is a %u x %u %s image at %u bits per pixel, not a 512 x 512 colour image at 32 bits",
+                             file, static_cast<unsigned>(image.width), static_cast<unsigned>(image.height),
+                             image.format == ImageFormat::Luminance ? "greyscale" : "colour", storedBits);
         image.Release();
         return false;
     }
@@ -96,12 +107,41 @@ bool CompileShader(GLenum type, const char* file, GLhandleARB& shader)
     GLint infoLogLength = InfoLogCapacity;
     shader = LoadShader(type, file, infoLog, &infoLogLength);
     if (shader == 0) {
-        ReportStartupFailure("cannot read %s", file);
+        const char* reason = LastLoadFailure();
+        if (reason != nullptr) {
+            ReportStartupFailure("%s %s", file, reason);
+        } else {
+            ReportStartupFailure("cannot read %s", file);
+        }
         return false;
     }
     if (infoLogLength > 0) {
         ReportStartupFailure("%s did not compile cleanly (its log is above)", file);
         PrintInfoLog(shader, (std::string(file) + " compiler log").c_str());
+        return false;
+    }
+    return true;
+}
+
+// Every extension whose entry points or enumerants the scene uses, checked
+// before any of them is called: a missing one would otherwise end the
+// program inside the extension loader.
+bool OffersWhatTheSceneUses()
+{
+    static const char* const Needed[] = {
+        "GL_ARB_shader_objects",        // shader and program objects, uniforms
+        "GL_ARB_vertex_shader",         // vertex shaders and generic vertex attributes
+        "GL_ARB_fragment_shader",       // fragment shaders
+        "GL_ARB_shading_language_100",  // the GLSL the sources are written in
+    };
+    for (const char* extension : Needed) {
+        if (!GLeeEnabled(extension)) {
+            ReportStartupFailure("the OpenGL context does not offer %s", extension);
+            return false;
+        }
+    }
+    if (!GLeeEnabled("GL_VERSION_1_3") && !GLeeEnabled("GL_ARB_multitexture")) {
+        ReportStartupFailure("the OpenGL context offers neither OpenGL 1.3 nor GL_ARB_multitexture (glActiveTexture)");
         return false;
     }
     return true;
@@ -118,6 +158,9 @@ bool ParallaxDemo::Init()
 {
     if (!GLeeInit()) {
         ReportStartupFailure("no OpenGL context with an extension string is current");
+        return false;
+    }
+    if (!OffersWhatTheSceneUses()) {
         return false;
     }
     clock = 0.0;
@@ -251,6 +294,9 @@ void ParallaxDemo::Render()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    // The eye from the float radius and angles in double precision, each
+    // component rounded once to a float: gluLookAt and the uniform get the
+    // same floats, and every build the same ones.
     const double radius = static_cast<double>(OrbitRadius);
     const double polar = static_cast<double>(cameraPolar);
     const double azimuth = static_cast<double>(cameraAzimuth);
@@ -263,12 +309,18 @@ void ParallaxDemo::Render()
     gluLookAt(ex, ey, ez, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0);
 
     glUniform3fARB(glGetUniformLocationARB(program, "v3LightPos"), lightX, LightHeight, lightZ);
+    // The shader interface carries the eye with its third component negated,
+    // the form shaders written for this program expect; ours negates it back.
     glUniform3fARB(glGetUniformLocationARB(program, "v3ViewPosition"), ex, ey, -ez);
 
     glEnable(GL_CULL_FACE);
     mesh->Draw(false, true, false, true);
 }
 
+// Both drags multiply pixels by gains held as floats, in double precision,
+// where the products keep every bit, and round the sum once into the float
+// field: a drag moves the camera or the light by the same amount on every
+// build, and long drags add no rounding of their own.
 void ParallaxDemo::RotateCamera(int dx, int dy)
 {
     const double third = static_cast<double>(ThirdOfADegree);

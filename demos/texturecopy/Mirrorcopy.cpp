@@ -1,3 +1,4 @@
+#include "demos/Programs.h"
 #include "demos/texturecopy/GlutStartup.h"
 #include "demos/texturecopy/TextureCopyDemo.h"
 #include "shell/Shell.h"
@@ -9,7 +10,9 @@ void BeforeInit()
     StartGlut();
 }
 
-const Program kMirrorcopy{"Mirrorcopy", "VELKOR - Chapter 5 - Render To Texture 1", 800, 600, BeforeInit};
+// The table line; a name missing from it does not compile.
+constexpr const ProgramInfo& kLine = *FindProgram("Mirrorcopy");
+const Program kMirrorcopy{kLine.name, kLine.title, kLine.width, kLine.height, BeforeInit};
 using MirrorcopyShell =
     Shell<TextureCopyDemo, DeltaRouting<TextureCopyDemo, &TextureCopyDemo::RotateTeapot, &TextureCopyDemo::RotateDodecahedron>>;
 

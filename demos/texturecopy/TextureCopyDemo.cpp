@@ -17,7 +17,9 @@ std::uint8_t CopyBuffer[kCopySide * kCopySide * 3];
 // The frame-rate text, formatted with a bound so no value can overrun it.
 char FpsBuffer[32];
 
-// One degree for every three pixels of drag.
+// One degree for every three pixels of drag: the pixels times 1/3 held as a
+// float, exact in double precision and rounded once, so glRotatef gets the
+// same angle on every build.
 float DragDegrees(float pixels)
 {
     return static_cast<float>(static_cast<double>(pixels) * static_cast<double>(1.0f / 3.0f));
@@ -128,7 +130,9 @@ void TextureCopyDemo::RenderOffscreen()
     glLoadIdentity();
     gluLookAt(0.0, 0.0, 5.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
 
-    // The bob comes first, so it is vertical whatever the orientation.
+    // The bob comes first, so it is vertical whatever the orientation. Its
+    // float amplitude meets the sine in double precision and the offset is
+    // rounded once, like every other product of a float constant here.
     const float bob = static_cast<float>(static_cast<double>(0.2f) * std::sin(5.0 * clock));
     glTranslatef(0.0f, bob, 0.0f);
     glRotatef(DragDegrees(dodecahedronDragX), 0.0f, 1.0f, 0.0f);

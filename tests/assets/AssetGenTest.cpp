@@ -2,7 +2,8 @@
 // through the TGA reader's two paths, equal to what the generator draws, the
 // same on every run, and a sound normal-and-height image.
 #include "assets/TgaImage.h"
-#include "tests/assets/TgaFixtures.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 #include "tools/assetgen/BrickWall.h"
 #include "tools/assetgen/Noise.h"
 #include "tools/assetgen/TgaWriter.h"
@@ -25,10 +26,27 @@ constexpr int kSize = 512;
 const char kColourName[] = "parallax_color_texture.tga";
 const char kNormBumpName[] = "parallax_normbump_texture.tga";
 
-std::string ProgramFile(const char* name)
+// The generator writing into a folder, run through the shell with both
+// paths quoted whole; 0 when it succeeded.
+int RunGenerator(const std::string& folder)
 {
-    const char* folder = std::getenv("VELKOR_PROGRAM_DIR");
-    return std::string(folder != nullptr ? folder : ".") + "/" + name;
+    const auto quoted = [](const std::string& text) {
+#ifdef _WIN32
+        return "\"" + text + "\"";
+#else
+        std::string out = "'";
+        for (const char c : text) {
+            out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        }
+        return out + "'";
+#endif
+    };
+    const std::string command = quoted(VELKOR_ASSETGEN) + " " + quoted(folder);
+#ifdef _WIN32
+    return std::system(("\"" + command + "\"").c_str());  // cmd strips one pair of outer quotes
+#else
+    return std::system(command.c_str());
+#endif
 }
 
 const WallImages& Wall()
@@ -80,8 +98,8 @@ double Correlation(const std::vector<double>& a, const std::vector<double>& b)
 
 TEST(ParallaxTextures, FilesTakeBothDecoderPaths)
 {
-    const Bytes colour = ReadBytes(ProgramFile(kColourName));
-    const Bytes normBump = ReadBytes(ProgramFile(kNormBumpName));
+    const Bytes colour = ReadBytes(ProgramPath(kColourName));
+    const Bytes normBump = ReadBytes(ProgramPath(kNormBumpName));
     ASSERT_GE(colour.size(), 18u);
     ASSERT_GE(normBump.size(), 18u);
     // Colour: run-length true colour, top row first.
@@ -98,15 +116,14 @@ TEST(ParallaxTextures, FilesTakeBothDecoderPaths)
 TEST(ParallaxTextures, FilesDecodeToTheGeneratorsImages)
 {
     ASSERT_EQ(Wall().size, kSize);
-    EXPECT_EQ(Loaded(ProgramFile(kColourName)), Wall().color);
-    EXPECT_EQ(Loaded(ProgramFile(kNormBumpName)), Wall().normBump);
+    EXPECT_EQ(Loaded(ProgramPath(kColourName)), Wall().color);
+    EXPECT_EQ(Loaded(ProgramPath(kNormBumpName)), Wall().normBump);
 }
 
 TEST(ParallaxTextures, EveryLayoutRoundTrips)
 {
-    char pattern[] = "/tmp/velkor_assetgen_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string path = std::string(pattern) + "/layout.tga";
+    const TempFolder folder("velkor-assetgen");
+    const std::string path = folder.File("layout.tga");
     for (const bool runLength : {false, true}) {
         for (const bool topFirst : {false, true}) {
             SCOPED_TRACE(std::to_string(runLength) + std::to_string(topFirst));
@@ -115,24 +132,23 @@ TEST(ParallaxTextures, EveryLayoutRoundTrips)
             EXPECT_EQ(Loaded(path), Wall().normBump);
         }
     }
-    EXPECT_EQ(std::system(("rm -rf '" + std::string(pattern) + "'").c_str()), 0);
 }
 
 TEST(ParallaxTextures, GeneratorIsDeterministic)
 {
-    const Bytes builtColour = ReadBytes(ProgramFile(kColourName));
-    const Bytes builtNormBump = ReadBytes(ProgramFile(kNormBumpName));
+    const Bytes builtColour = ReadBytes(ProgramPath(kColourName));
+    const Bytes builtNormBump = ReadBytes(ProgramPath(kNormBumpName));
     ASSERT_FALSE(builtColour.empty());
     for (int run = 0; run < 2; ++run) {
-        char pattern[] = "/tmp/velkor_assetgen_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        const std::string folder = pattern;
-        ASSERT_EQ(std::system((std::string(VELKOR_ASSETGEN) + " '" + folder + "'").c_str()), 0);
-        EXPECT_EQ(ReadBytes(folder + "/" + kColourName), builtColour);
-        EXPECT_EQ(ReadBytes(folder + "/" + kNormBumpName), builtNormBump);
-        EXPECT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0);
+        // A name with a space and a quote, as a user's folder may have.
+        const TempFolder folder("velkor-assetgen 'run'");
+        ASSERT_FALSE(folder.Path().empty());
+        ASSERT_EQ(RunGenerator(folder.Path()), 0);
+        EXPECT_EQ(ReadBytes(folder.File(kColourName)), builtColour);
+        EXPECT_EQ(ReadBytes(folder.File(kNormBumpName)), builtNormBump);
     }
-    EXPECT_NE(std::system((std::string(VELKOR_ASSETGEN) + " /nonexistent/folder 2>/dev/null").c_str()), 0);
+    const TempFolder parent("velkor-assetgen");
+    EXPECT_NE(RunGenerator(parent.File("missing")), 0) << "a folder that does not exist";
 }
 
 // Normals of unit length pointing out of the surface, and tilted the way the

@@ -1,15 +1,18 @@
 // The shader loader in a real OpenGL context: what the GL receives, what
 // comes back for files that cannot be used, and the info-log length rule.
+#include "assets/DataFile.h"
 #include "assets/LoadShader.h"
-#include "tests/assets/TgaFixtures.h"
 #include "tests/support/GlTestWindow.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,9 +51,7 @@ protected:
     {
         ASSERT_TRUE(window_.Open(64, 64));
         ASSERT_TRUE(GLeeInit());
-        char pattern[] = "/tmp/velkor_shader_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        ASSERT_FALSE(folder_.Path().empty());
     }
     void TearDown() override
     {
@@ -58,17 +59,12 @@ protected:
             glDeleteObjectARB(handle);
         }
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        if (!folder_.empty()) {
-            const std::string command = "rm -rf '" + folder_ + "'";
-            EXPECT_EQ(std::system(command.c_str()), 0);
-        }
     }
 
     std::string Write(const std::string& name, const std::string& text)
     {
-        const std::string path = folder_ + "/" + name;
-        EXPECT_TRUE(WriteBytes(path, Bytes(text.begin(), text.end())));
-        return path;
+        EXPECT_TRUE(folder_.Write(name, text));
+        return folder_.File(name);
     }
 
     GLhandleARB Load(GLenum type, const std::string& path, char* log, GLint* length)
@@ -101,7 +97,7 @@ protected:
     }
 
     GlTestWindow window_;
-    std::string folder_;
+    TempFolder folder_{"velkor-shader"};
     std::vector<GLhandleARB> handles_;
 };
 
@@ -140,21 +136,93 @@ TEST_F(LoadShaderTest, SourceArrivesExactly)
     EXPECT_EQ(Parameter(handle, GL_OBJECT_COMPILE_STATUS_ARB), GL_TRUE);
 }
 
-TEST_F(LoadShaderTest, UnusableFilesGiveZeroAndLeaveTheLengthAlone)
+// A real shader, padded with a comment to exactly `size` bytes.
+std::string PaddedTo(std::size_t size)
 {
-    const std::string empty = Write("empty.txt", "");
-    const std::string missing = folder_ + "/missing.txt";
-    for (const std::string& path : {empty, missing, folder_}) {
-        SCOPED_TRACE(path);
+    std::string source = std::string(kGoodVertex) + "//";
+    source.append(size - source.size(), 'x');
+    return source;
+}
+
+// Files that cannot be a source give 0 and no shader object, leave the
+// length alone, and say why, in words that follow the file's name.
+TEST_F(LoadShaderTest, UnusableFilesGiveZeroAndSayWhy)
+{
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const std::string fifo = folder_.File("fifo.txt");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A sparse GiB of NUL bytes: refused by its length, never read.
+    const std::string huge = folder_.File("huge.txt");
+    ASSERT_EQ(truncate(Write("huge.txt", "").c_str(), off_t{1} << 30), 0);
+    const std::string nul = Write("nul.txt", std::string("void main()\n") + '\0' + "{\n}\n");
+    const Case cases[] = {
+        {Write("empty.txt", ""), "is empty"},
+        {folder_.File("missing.txt"), "cannot be opened: No such file or directory"},
+        {folder_.Path(), "is a directory, not a regular file"},
+        {fifo, "is a FIFO, not a regular file"},
+        {"/dev/zero", "is a device, not a regular file"},
+        {Write("over.txt", PaddedTo(1024 * 1024 + 1)),
+         "is 1048577 bytes long, more than the 1 MiB (1048576 bytes) a shader source may have"},
+        {huge, "is 1073741824 bytes long, more than the 1 MiB (1048576 bytes) a shader source may have"},
+        {nul, "holds a NUL byte (at byte 12), which is no part of a shader source"},
+        {Write("nul-last.txt", std::string(kGoodVertex) + '\0'),
+         "holds a NUL byte (at byte 76), which is no part of a shader source"},
+    };
+    ASSERT_EQ(std::strlen(kGoodVertex), 76u);
+    alarm(30);  // a FIFO opened the ordinary way would wait here for ever
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
         char log[16];
         GLint length = 77;
-        EXPECT_EQ(Load(GL_FRAGMENT_SHADER_ARB, path, log, &length), 0u);
+        EXPECT_EQ(Load(GL_FRAGMENT_SHADER_ARB, c.path, log, &length), 0u);
         EXPECT_EQ(length, 77);
+        ASSERT_NE(LastLoadFailure(), nullptr);
+        EXPECT_STREQ(LastLoadFailure(), c.reason);
     }
+    alarm(0);
     GLint length = 77;
     char log[16];
     EXPECT_EQ(LoadShader(GL_FRAGMENT_SHADER_ARB, nullptr, log, &length), 0u);
     EXPECT_EQ(length, 77);
+}
+
+// The largest source taken is exactly 1 MiB, and it arrives whole.
+TEST_F(LoadShaderTest, ASourceOfExactlyOneMebibyteCompiles)
+{
+    const std::string source = PaddedTo(1024 * 1024);
+    char log[128];
+    GLint length = 128;
+    const GLhandleARB handle = Load(GL_VERTEX_SHADER_ARB, Write("limit.txt", source), log, &length);
+    ASSERT_NE(handle, 0u) << LastLoadFailure();
+    EXPECT_EQ(LastLoadFailure(), nullptr);
+    EXPECT_LE(length, 0);
+    EXPECT_EQ(Parameter(handle, GL_OBJECT_COMPILE_STATUS_ARB), GL_TRUE);
+    EXPECT_EQ(SourceOf(handle), source);
+}
+
+// A compile can fail without a word in its log (a shader compiled without
+// any source does on Mesa); judged by the log alone it would pass.
+TEST_F(LoadShaderTest, TheCompileStatusIsJudgedAsWellAsTheLog)
+{
+    const GLhandleARB silent = glCreateShaderObjectARB(GL_FRAGMENT_SHADER_ARB);
+    handles_.push_back(silent);
+    glCompileShaderARB(silent);
+    ASSERT_EQ(Parameter(silent, GL_OBJECT_COMPILE_STATUS_ARB), GL_FALSE);
+    ASSERT_LE(Parameter(silent, GL_OBJECT_INFO_LOG_LENGTH_ARB), 1) << "this GL explains even that";
+    EXPECT_TRUE(CompileFailedWithoutLog(silent));
+
+    char log[512];
+    GLint length = sizeof log;
+    const GLhandleARB logged = Load(GL_FRAGMENT_SHADER_ARB, Write("bad.txt", kBadFragment), log, &length);
+    ASSERT_NE(logged, 0u);
+    EXPECT_FALSE(CompileFailedWithoutLog(logged)) << "its log tells the caller";
+    length = sizeof log;
+    const GLhandleARB clean = Load(GL_FRAGMENT_SHADER_ARB, Write("good.txt", kGoodFragment), log, &length);
+    ASSERT_NE(clean, 0u);
+    EXPECT_FALSE(CompileFailedWithoutLog(clean));
 }
 
 TEST_F(LoadShaderTest, FailedCompileStillGivesAHandleAndTheLog)

@@ -5,10 +5,10 @@
 // AddressSanitizer) and notes the largest nothrow request.
 #include "assets/TgaImage.h"
 #include "tests/assets/TgaFixtures.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <new>
 #include <string>
 
@@ -58,9 +58,8 @@ std::size_t LargestRequestWhileLoading(const std::string& path, bool* loaded)
 
 TEST(TgaAllocation, PromisesBeyondTheFileAreRefusedBeforeAllocating)
 {
-    char pattern[] = "/tmp/velkor_tga_alloc_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
+    const TempFolder folder("velkor-tga-alloc");
+    ASSERT_FALSE(folder.Path().empty());
     struct Case {
         const char* name;
         Bytes file;
@@ -77,7 +76,7 @@ TEST(TgaAllocation, PromisesBeyondTheFileAreRefusedBeforeAllocating)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = folder + "/hostile.tga";
+        const std::string path = folder.File("hostile.tga");
         ASSERT_TRUE(WriteBytes(path, c.file));
         bool loaded = true;
         EXPECT_LE(LargestRequestWhileLoading(path, &loaded), 4096u);
@@ -99,13 +98,12 @@ TEST(TgaAllocation, PromisesBeyondTheFileAreRefusedBeforeAllocating)
     const std::size_t sizes[] = {4096u * 4096u * 4u, 3000000u};
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(complete[i].name);
-        const std::string path = folder + "/complete.tga";
+        const std::string path = folder.File("complete.tga");
         ASSERT_TRUE(WriteBytes(path, complete[i].file));
         bool loaded = false;
         EXPECT_EQ(LargestRequestWhileLoading(path, &loaded), sizes[i]);
         EXPECT_TRUE(loaded);
     }
-    EXPECT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0);
 }
 
 }  // namespace

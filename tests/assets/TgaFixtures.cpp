@@ -1,7 +1,5 @@
 #include "tests/assets/TgaFixtures.h"
 
-#include <cstdio>
-
 Bytes operator+(Bytes a, const Bytes& b)
 {
     a.insert(a.end(), b.begin(), b.end());
@@ -135,23 +133,6 @@ std::vector<TgaFixture> Build()
 
 }  // namespace
 
-Bytes TgaHeader(std::uint8_t type, std::uint16_t width, std::uint16_t height, std::uint8_t depth,
-                std::uint8_t descriptor, std::uint8_t idLength, std::uint8_t colourMapType)
-{
-    return Bytes{idLength,
-                 colourMapType,
-                 type,
-                 0, 0, 0, 0, 0,
-                 0, 0,
-                 0, 0,
-                 static_cast<std::uint8_t>(width & 0xFF),
-                 static_cast<std::uint8_t>(width >> 8),
-                 static_cast<std::uint8_t>(height & 0xFF),
-                 static_cast<std::uint8_t>(height >> 8),
-                 depth,
-                 descriptor};
-}
-
 void PrintTo(const TgaFixture& fixture, std::ostream* out)
 {
     *out << fixture.name;
@@ -161,30 +142,4 @@ const std::vector<TgaFixture>& TgaFixtures()
 {
     static const std::vector<TgaFixture> fixtures = Build();
     return fixtures;
-}
-
-bool WriteBytes(const std::string& path, const Bytes& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-}
-
-Bytes ReadBytes(const std::string& path)
-{
-    Bytes out;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return out;
-    }
-    std::uint8_t chunk[4096];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        out.insert(out.end(), chunk, chunk + n);
-    }
-    std::fclose(file);
-    return out;
 }

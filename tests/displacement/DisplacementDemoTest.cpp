@@ -3,11 +3,16 @@
 #include "demos/displacement/DisplacementDemo.h"
 #include "shell/StartupFailure.h"
 #include "tests/displacement/BrushExpectation.h"
-#include "tests/support/GlTestWindow.h"
+#include "tests/support/SceneWindow.h"
+#include "tests/support/StampfieldColours.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,47 +22,17 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kGridSide = 65;
 
-bool IsBlue(const Rgb& p)
-{
-    return p.b > 200 && p.r < 40 && p.g < 40;
-}
-bool IsRed(const Rgb& p)
-{
-    return p.r > 150 && p.b < 110 && p.g < 40;
-}
-bool IsBlack(const Rgb& p)
-{
-    return p.r < 8 && p.g < 8 && p.b < 8;
-}
-
-class DisplacementScene : public ::testing::Test {
+class DisplacementScene : public ::testing::Test, public SceneWindow<DisplacementDemo> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(window.Open(kWidth, kHeight));
-        demo = new DisplacementDemo();
-        demo->Resize(kWidth, kHeight);
-        ASSERT_TRUE(demo->Init());
-    }
-    void TearDown() override
-    {
-        if (demo != nullptr) {
-            demo->Shutdown();
-            delete demo;
-        }
+        ASSERT_TRUE(Open(kWidth, kHeight));
+        ASSERT_TRUE(Start());
     }
 
     // Renders one frame and keeps the back buffer, bottom row first.
-    void RenderFrame()
-    {
-        demo->Render();
-        frame = window.ReadBack(0, 0, kWidth, kHeight);
-    }
-    Rgb Pixel(int x, int y) const
-    {
-        const std::size_t at = (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 3;
-        return Rgb{frame[at], frame[at + 1], frame[at + 2]};
-    }
+    void RenderFrame() { frame = Frame(); }
+    Rgb Pixel(int x, int y) const { return frame.Pixel(x, y); }
 
     // Where the unturned scene shows a world point: the camera of the scene,
     // eye (0, 12, 14) looking at (-1.5, 0, 0), 45 degrees, near 1, far 1000.
@@ -97,29 +72,27 @@ protected:
     void PaintAt(int x, int up, int times)
     {
         for (int n = 0; n < times; ++n) {
-            demo->PaintAt(x, kHeight - up);
+            scene->PaintAt(x, kHeight - up);
         }
     }
 
     std::vector<float> Heights() const
     {
-        return std::vector<float>(demo->heightMap.heights, demo->heightMap.heights + 64 * 64);
+        return std::vector<float>(scene->heightMap.heights, scene->heightMap.heights + 64 * 64);
     }
 
-    GlTestWindow window;
-    DisplacementDemo* demo = nullptr;
-    std::vector<std::uint8_t> frame;
+    RgbImage frame;
 };
 
 TEST_F(DisplacementScene, AfterInitTheGridIsFlatAndBlue)
 {
-    EXPECT_EQ(demo->clock, 0.0);
-    ASSERT_NE(demo->grid, nullptr);
-    ASSERT_NE(demo->overlay, nullptr);
-    ASSERT_EQ(demo->grid->vertexCount, kGridSide * kGridSide);
-    for (int k = 0; k < demo->grid->vertexCount; ++k) {
-        const std::uint8_t* c = demo->grid->colours + 4 * k;
-        ASSERT_EQ(demo->grid->positions[k].y, 0.0f) << "vertex " << k;
+    EXPECT_EQ(scene->clock, 0.0);
+    ASSERT_NE(scene->grid, nullptr);
+    ASSERT_NE(scene->overlay, nullptr);
+    ASSERT_EQ(scene->grid->vertexCount, kGridSide * kGridSide);
+    for (int k = 0; k < scene->grid->vertexCount; ++k) {
+        const std::uint8_t* c = scene->grid->colours + 4 * k;
+        ASSERT_EQ(scene->grid->positions[k].y, 0.0f) << "vertex " << k;
         ASSERT_EQ(c[0], 0);
         ASSERT_EQ(c[1], 0);
         ASSERT_EQ(c[2], 255);
@@ -141,11 +114,11 @@ TEST_F(DisplacementScene, FirstFrameShowsBlueGridBlackLinesBlackPanel)
     bool inBlue = false;
     for (int x = 0; x < kWidth; ++x) {
         const Rgb p = Pixel(x, cy);
-        ASSERT_FALSE(IsRed(p)) << "x " << x;
-        if (IsBlue(p)) {
+        ASSERT_FALSE(IsGridRed(p)) << "x " << x;
+        if (IsGridBlue(p)) {
             ++blue;
             inBlue = true;
-        } else if (inBlue && IsBlack(p)) {
+        } else if (inBlue && IsBlackish(p)) {
             ++lines;
             inBlue = false;
         }
@@ -154,7 +127,7 @@ TEST_F(DisplacementScene, FirstFrameShowsBlueGridBlackLinesBlackPanel)
     EXPECT_GT(lines, 40);
     for (int y = 2; y < 146; y += 3) {
         for (int x = 2; x < 146; x += 3) {
-            ASSERT_TRUE(IsBlack(Pixel(x, y))) << "panel at " << x << ", " << y;
+            ASSERT_TRUE(IsBlackish(Pixel(x, y))) << "panel at " << x << ", " << y;
         }
     }
 }
@@ -164,17 +137,16 @@ TEST_F(DisplacementScene, FirstFrameShowsBlueGridBlackLinesBlackPanel)
 TEST_F(DisplacementScene, PanelOutlineLeavesOutTheLeftSide)
 {
     RenderFrame();
-    auto grey = [](const Rgb& p) { return Near(p, Rgb{128, 128, 128}, 3); };
     bool right = false;
     bool top = false;
     for (int d = 148; d <= 151; ++d) {
-        right = right || grey(Pixel(d, 75));
-        top = top || grey(Pixel(75, d));
+        right = right || IsOutlineGrey(Pixel(d, 75));
+        top = top || IsOutlineGrey(Pixel(75, d));
     }
     EXPECT_TRUE(right);
     EXPECT_TRUE(top);
-    EXPECT_TRUE(IsBlack(Pixel(0, 75)));
-    EXPECT_TRUE(IsBlack(Pixel(1, 75)));
+    EXPECT_TRUE(IsBlackish(Pixel(0, 75)));
+    EXPECT_TRUE(IsBlackish(Pixel(1, 75)));
 }
 
 struct Stroke {
@@ -223,8 +195,8 @@ TEST_F(DisplacementScene, PanelLightsUpUnderThePointer)
     const int pointers[][2] = {{75, 75}, {30, 120}, {120, 30}, {12, 12}};
     for (const auto& pointer : pointers) {
         SCOPED_TRACE("pointer " + std::to_string(pointer[0]) + ", " + std::to_string(pointer[1]));
-        demo->Shutdown();
-        ASSERT_TRUE(demo->Init());
+        scene->Shutdown();
+        ASSERT_TRUE(scene->Init());
         PaintAt(pointer[0], pointer[1], 40);
         RenderFrame();
         int bestX = -1;
@@ -248,7 +220,7 @@ TEST_F(DisplacementScene, PanelLightsUpUnderThePointer)
         EXPECT_GT(Pixel(pointer[0], pointer[1] - 1).r, 200);
         const int farX = (pointer[0] + 73) % 146;
         const int farY = (pointer[1] - 1 + 73) % 146;
-        EXPECT_TRUE(IsBlack(Pixel(farX, farY))) << "far from the stroke the panel stays dark";
+        EXPECT_TRUE(IsBlackish(Pixel(farX, farY))) << "far from the stroke the panel stays dark";
     }
 }
 
@@ -258,11 +230,11 @@ TEST_F(DisplacementScene, GridRisesRedWhereThePanelWasPainted)
 {
     PaintAt(30, 120, 40);  // map cell (12, 50): grid vertex i = 13, j = 51
     const int peak = 13 * kGridSide + 51;
-    const Vector3& top = demo->grid->positions[peak];
+    const Vector3& top = scene->grid->positions[peak];
     EXPECT_EQ(top.x, -5.0f + 10.0f * 13 / 64);
     EXPECT_EQ(top.z, -5.0f + 10.0f * 51 / 64);
     EXPECT_EQ(top.y, 5.0f);
-    const std::uint8_t* colour = demo->grid->colours + 4 * peak;
+    const std::uint8_t* colour = scene->grid->colours + 4 * peak;
     EXPECT_EQ(colour[0], 212);
     EXPECT_EQ(colour[1], 0);
     EXPECT_EQ(colour[2], 43);
@@ -271,31 +243,31 @@ TEST_F(DisplacementScene, GridRisesRedWhereThePanelWasPainted)
     int px = 0;
     int py = 0;
     Project(top.x, 4.0, top.z, &px, &py);  // a little below the tip, on the red slopes
-    EXPECT_GT(CountNear(px, py, 6, IsRed), 10) << "at " << px << ", " << py;
+    EXPECT_GT(CountNear(px, py, 6, IsGridRed), 10) << "at " << px << ", " << py;
     Project(top.x, 0.0, -top.z, &px, &py);
-    EXPECT_EQ(CountNear(px, py, 6, IsRed), 0);
-    EXPECT_GT(CountNear(px, py, 6, IsBlue), 60);
+    EXPECT_EQ(CountNear(px, py, 6, IsGridRed), 0);
+    EXPECT_GT(CountNear(px, py, 6, IsGridBlue), 60);
 }
 
 // Vertex (i, j) takes map column max(0, i - 1) and row max(0, j - 1): vertices
 // 0 and 1 share the first cell, the last cell shows only at the last vertex.
 TEST_F(DisplacementScene, EveryVertexFollowsItsCell)
 {
-    float* heights = demo->heightMap.heights;
+    float* heights = scene->heightMap.heights;
     for (int n = 0; n < 64 * 64; ++n) {
         heights[n] = static_cast<float>((n * 37) % 257) / 256.0f;
     }
     heights[0] = 1.0f;
-    demo->DisplaceGrid();
-    const std::vector<Vector3> first(demo->grid->positions, demo->grid->positions + kGridSide * kGridSide);
+    scene->DisplaceGrid();
+    const std::vector<Vector3> first(scene->grid->positions, scene->grid->positions + kGridSide * kGridSide);
     for (int i = 0; i < kGridSide; ++i) {
         for (int j = 0; j < kGridSide; ++j) {
             const int k = i * kGridSide + j;
             const int column = i > 0 ? i - 1 : 0;
             const int row = j > 0 ? j - 1 : 0;
             const float h = heights[row * 64 + column];
-            const std::uint8_t* c = demo->grid->colours + 4 * k;
-            ASSERT_EQ(demo->grid->positions[k].y, 5.0f * h) << "vertex " << i << ", " << j;
+            const std::uint8_t* c = scene->grid->colours + 4 * k;
+            ASSERT_EQ(scene->grid->positions[k].y, 5.0f * h) << "vertex " << i << ", " << j;
             const int red = static_cast<int>(212.5 * h);
             ASSERT_EQ(c[0], red);
             ASSERT_EQ(c[1], 0);
@@ -303,15 +275,148 @@ TEST_F(DisplacementScene, EveryVertexFollowsItsCell)
             ASSERT_EQ(c[3], 0);
         }
     }
-    const std::uint8_t* full = demo->grid->colours;
+    const std::uint8_t* full = scene->grid->colours;
     EXPECT_EQ(full[0], 212);
     EXPECT_EQ(full[2], 43);
 
-    demo->DisplaceGrid();
+    scene->DisplaceGrid();
     for (int k = 0; k < kGridSide * kGridSide; ++k) {
-        ASSERT_EQ(demo->grid->positions[k].x, first[k].x);
-        ASSERT_EQ(demo->grid->positions[k].y, first[k].y);
-        ASSERT_EQ(demo->grid->positions[k].z, first[k].z);
+        ASSERT_EQ(scene->grid->positions[k].x, first[k].x);
+        ASSERT_EQ(scene->grid->positions[k].y, first[k].y);
+        ASSERT_EQ(scene->grid->positions[k].z, first[k].z);
+    }
+}
+
+// The grid pass as each vertex would do it alone: map coordinates from its
+// own x and z, one Sample, then its height and colour.
+struct VertexResult {
+    std::uint32_t yBits;
+    std::uint8_t colour[4];
+};
+
+std::vector<VertexResult> SampledVertexByVertex(const Mesh& grid, const HeightMap& map)
+{
+    std::vector<VertexResult> out(static_cast<std::size_t>(kGridSide) * kGridSide);
+    for (int k = 0; k < kGridSide * kGridSide; ++k) {
+        const Vector3& p = grid.positions[k];
+        const float u = static_cast<float>(p.x * static_cast<double>(0.1f) + 0.5f);
+        const float v = static_cast<float>(p.z * static_cast<double>(0.1f) + 0.5f);
+        const float h = map.Sample(u, v);
+        const float y = static_cast<float>(5.0 * h);
+        std::memcpy(&out[k].yBits, &y, sizeof y);
+        const auto red = static_cast<std::uint8_t>(static_cast<int>(5.0 * h * 42.5) & 0xFF);
+        out[k].colour[0] = red;
+        out[k].colour[1] = 0;
+        out[k].colour[2] = static_cast<std::uint8_t>(~red);
+        out[k].colour[3] = grid.colours[4 * k + 3];
+    }
+    return out;
+}
+
+std::vector<VertexResult> WhatThePassWrote(const Mesh& grid)
+{
+    std::vector<VertexResult> out(static_cast<std::size_t>(kGridSide) * kGridSide);
+    for (int k = 0; k < kGridSide * kGridSide; ++k) {
+        std::memcpy(&out[k].yBits, &grid.positions[k].y, sizeof(float));
+        std::memcpy(out[k].colour, grid.colours + 4 * k, 4);
+    }
+    return out;
+}
+
+// Heights of every kind: the ends of the range, the painted multiples of
+// 1/256, the floats on either side of a step of the red byte (where a
+// product rounded to a float would truncate to the next value), and any
+// value in between.
+float SomeHeight(std::mt19937& random)
+{
+    const float step = static_cast<float>(static_cast<double>(1 + random() % 212) / 212.5);
+    switch (random() % 7) {
+    case 0:
+        return 0.0f;
+    case 1:
+        return 1.0f;
+    case 2:
+        return static_cast<float>(random() % 257) / 256.0f;
+    case 3:
+        return std::nextafter(step, 0.0f);
+    case 4:
+        return step;
+    default:
+        return std::uniform_real_distribution<float>(0.0f, 1.0f)(random);
+    }
+}
+
+// How the grid's positions are laid before the pass.
+enum class Layout {
+    AsBuilt,        // the plane Init builds: its edges sample just outside [0, 1]
+    Stretched,      // 1.6 times as large and off centre: whole rows clamp to the edge cells
+    OnCellEdges,    // every x and z on a cell boundary of the map
+};
+
+void Lay(Mesh& grid, Layout layout)
+{
+    for (int i = 0; i < kGridSide; ++i) {
+        for (int j = 0; j < kGridSide; ++j) {
+            Vector3& p = grid.positions[i * kGridSide + j];
+            switch (layout) {
+            case Layout::AsBuilt:
+                break;
+            case Layout::Stretched:
+                p.x = p.x * 1.6f + 1.5f;
+                p.z = p.z * 1.6f - 2.5f;
+                break;
+            case Layout::OnCellEdges:
+                // u = c / 63 lands where column c begins.
+                p.x = static_cast<float>(((i % 64) / 63.0 - 0.5) * 10.0);
+                p.z = static_cast<float>(((63 - j % 64) / 63.0 - 0.5) * 10.0);
+                break;
+            }
+        }
+    }
+}
+
+// The pass finds each row's and column's cell once, yet must write exactly
+// what sampling vertex by vertex writes, for any heights, with the plane's
+// own coordinates (whose edges fall just outside the map), coordinates far
+// outside it and coordinates on the cells' edges.
+TEST_F(DisplacementScene, GridPassEqualsSamplingEachVertex)
+{
+    std::mt19937 random(20261220u);
+    for (const Layout layout : {Layout::AsBuilt, Layout::Stretched, Layout::OnCellEdges}) {
+        ASSERT_TRUE(Start());
+        Lay(*scene->grid, layout);
+        for (int map = 0; map < 8; ++map) {
+            SCOPED_TRACE("layout " + std::to_string(static_cast<int>(layout)) + ", map " + std::to_string(map));
+            float* heights = scene->heightMap.heights;
+            for (int n = 0; n < 64 * 64; ++n) {
+                heights[n] = SomeHeight(random);
+            }
+            // The alpha bytes are left as they were: mark them to see it.
+            for (int k = 0; k < kGridSide * kGridSide; ++k) {
+                scene->grid->colours[4 * k + 3] = static_cast<std::uint8_t>(k * 7);
+            }
+            const std::vector<VertexResult> expected = SampledVertexByVertex(*scene->grid, scene->heightMap);
+            const std::vector<Vector3> before(scene->grid->positions, scene->grid->positions + kGridSide * kGridSide);
+            scene->DisplaceGrid();
+            const std::vector<VertexResult> written = WhatThePassWrote(*scene->grid);
+            for (int k = 0; k < kGridSide * kGridSide; ++k) {
+                ASSERT_EQ(written[k].yBits, expected[k].yBits) << "y of vertex " << k;
+                ASSERT_EQ(std::memcmp(written[k].colour, expected[k].colour, 4), 0) << "colour of vertex " << k;
+                const Vector3& p = scene->grid->positions[k];
+                ASSERT_EQ(std::memcmp(&p.x, &before[k].x, sizeof(float)), 0) << "x of vertex " << k;
+                ASSERT_EQ(std::memcmp(&p.z, &before[k].z, sizeof(float)), 0) << "z of vertex " << k;
+            }
+        }
+    }
+
+    // A map without heights samples 0 everywhere: a flat blue grid.
+    scene->heightMap.Release();
+    const std::vector<VertexResult> flat = SampledVertexByVertex(*scene->grid, scene->heightMap);
+    scene->DisplaceGrid();
+    const std::vector<VertexResult> written = WhatThePassWrote(*scene->grid);
+    for (int k = 0; k < kGridSide * kGridSide; ++k) {
+        ASSERT_EQ(written[k].yBits, flat[k].yBits) << "y of vertex " << k;
+        ASSERT_EQ(std::memcmp(written[k].colour, flat[k].colour, 4), 0) << "colour of vertex " << k;
     }
 }
 
@@ -320,7 +425,7 @@ TEST_F(DisplacementScene, GridTurnsOnceIn14Point4Seconds)
 {
     PaintAt(30, 120, 40);
     RenderFrame();
-    const std::vector<std::uint8_t> still = frame;
+    const std::vector<std::uint8_t> still = frame.Bytes();
 
     auto differing = [&](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
         int count = 0;
@@ -332,28 +437,28 @@ TEST_F(DisplacementScene, GridTurnsOnceIn14Point4Seconds)
         return count;
     };
 
-    demo->Advance(3.6);
+    scene->Advance(3.6);
     RenderFrame();
-    EXPECT_GT(differing(still, frame), kWidth * kHeight / 50);
+    EXPECT_GT(differing(still, frame.Bytes()), kWidth * kHeight / 50);
 
-    demo->Advance(10.8);
-    EXPECT_DOUBLE_EQ(demo->clock, 14.4);
+    scene->Advance(10.8);
+    EXPECT_DOUBLE_EQ(scene->clock, 14.4);
     RenderFrame();
-    EXPECT_LT(differing(still, frame), kWidth * kHeight / 500);
+    EXPECT_LT(differing(still, frame.Bytes()), kWidth * kHeight / 500);
 }
 
 TEST_F(DisplacementScene, ResizeStoresAHeightOfZeroAsOne)
 {
-    demo->Resize(640, 0);
-    EXPECT_EQ(demo->width, 640);
-    EXPECT_EQ(demo->height, 1);
+    scene->Resize(640, 0);
+    EXPECT_EQ(scene->width, 640);
+    EXPECT_EQ(scene->height, 1);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[0], 0);
     EXPECT_EQ(viewport[1], 0);
     EXPECT_EQ(viewport[2], 640);
     EXPECT_EQ(viewport[3], 1);
-    demo->Render();  // a one-pixel-high frame still draws
+    scene->Render();  // a one-pixel-high frame still draws
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -374,7 +479,7 @@ TEST_F(DisplacementScene, RenderEndsInThePanelState)
     EXPECT_FLOAT_EQ(colour[3], 0.5f);
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    EXPECT_EQ(static_cast<GLuint>(bound), demo->heightMap.texture);
+    EXPECT_EQ(static_cast<GLuint>(bound), scene->heightMap.texture);
     GLint filter = 0;
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
     EXPECT_EQ(filter, GL_LINEAR);
@@ -398,14 +503,14 @@ TEST_F(DisplacementScene, RenderEndsInThePanelState)
 
 TEST_F(DisplacementScene, ShutdownReleasesEverythingOnce)
 {
-    const GLuint texture = demo->heightMap.texture;
-    EXPECT_TRUE(demo->Shutdown());
-    EXPECT_EQ(demo->grid, nullptr);
-    EXPECT_EQ(demo->overlay, nullptr);
-    EXPECT_EQ(demo->heightMap.heights, nullptr);
+    const GLuint texture = scene->heightMap.texture;
+    EXPECT_TRUE(scene->Shutdown());
+    EXPECT_EQ(scene->grid, nullptr);
+    EXPECT_EQ(scene->overlay, nullptr);
+    EXPECT_EQ(scene->heightMap.heights, nullptr);
     EXPECT_FALSE(glIsTexture(texture));
-    delete demo;  // the destructor finds nothing left to release
-    demo = nullptr;
+    running = false;  // shut down above: Stop only deletes, and the destructor finds nothing left
+    Stop();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -3,46 +3,23 @@
 // the map (grey in the panel, raised red on the grid), the right button
 // paints nothing, and Escape or closing the window ends it with code 0.
 #include "tests/support/ProgramTest.h"
+#include "tests/support/StampfieldColours.h"
 
-#include <cstdlib>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
-const char* const kTitle = "VELKOR - Chapter 5 - Displacement Mapping";
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-bool IsRed(const ScreenPixel& c)
-{
-    return c.r > 150 && c.b < 110 && c.g < 40;
-}
-bool IsBlue(const ScreenPixel& c)
-{
-    return c.b > 200 && c.r < 40 && c.g < 40;
-}
-
-int Count(const ScreenImage& image, bool (*test)(const ScreenPixel&))
-{
-    int count = 0;
-    for (int y = 0; y < image.Height(); ++y) {
-        for (int x = 0; x < image.Width(); ++x) {
-            count += test(image.Pixel(x, y)) ? 1 : 0;
-        }
-    }
-    return count;
-}
-
 // The brightest grey inside the panel, its outline left out; client
 // coordinates, y from the top.
-int BrightestInPanel(const ScreenImage& image, int* atX, int* atY)
+int BrightestInPanel(const RgbImage& image, int* atX, int* atY)
 {
     int best = -1;
     for (int y = kHeight - 146; y < kHeight; ++y) {
         for (int x = 0; x < 146; ++x) {
-            const ScreenPixel c = image.Pixel(x, y);
+            const Rgb c = image.Pixel(x, y);
             if (c.r > best) {
                 best = c.r;
                 *atX = x;
@@ -55,9 +32,9 @@ int BrightestInPanel(const ScreenImage& image, int* atX, int* atY)
 
 class StampfieldProgram : public ProgramTest {
 protected:
-    void SetUp() override { StartAnsweredNo("Stampfield", kTitle, kWidth, kHeight, EmptyDirectory()); }
+    void SetUp() override { Start("Stampfield"); }
 
-    ScreenImage Capture()
+    RgbImage Capture()
     {
         SleepMs(300);  // the frame after the last input
         return ProgramTest::Capture();
@@ -76,7 +53,6 @@ protected:
         }
         ASSERT_TRUE(client.ButtonUp(button));
     }
-
 };
 
 TEST_F(StampfieldProgram, OpensWithABlueGridAndABlackPanel)
@@ -85,16 +61,15 @@ TEST_F(StampfieldProgram, OpensWithABlueGridAndABlackPanel)
     ASSERT_TRUE(client.Geometry(window, &geometry));
     EXPECT_EQ(geometry.width, kWidth);
     EXPECT_EQ(geometry.height, kHeight);
-    const ScreenImage frame = Capture();
+    const RgbImage frame = Capture();
     ASSERT_EQ(frame.Width(), kWidth);
     ASSERT_EQ(frame.Height(), kHeight);
-    EXPECT_GT(Count(frame, IsBlue), 50000);
-    EXPECT_EQ(Count(frame, IsRed), 0);
+    EXPECT_GT(frame.Count(IsGridBlue), 50000);
+    EXPECT_EQ(frame.Count(IsGridRed), 0);
     int x = 0;
     int y = 0;
     EXPECT_EQ(BrightestInPanel(frame, &x, &y), 0) << "at " << x << ", " << y;
-    EXPECT_TRUE(NearPixel(frame.Pixel(150, kHeight - 75), ScreenPixel{128, 128, 128}, 3) ||
-                NearPixel(frame.Pixel(149, kHeight - 75), ScreenPixel{128, 128, 128}, 3))
+    EXPECT_TRUE(IsOutlineGrey(frame.Pixel(150, kHeight - 75)) || IsOutlineGrey(frame.Pixel(149, kHeight - 75)))
         << "the panel's grey right side";
 }
 
@@ -103,7 +78,7 @@ TEST_F(StampfieldProgram, LeftDragPaintsAVisibleStroke)
 {
     Rub(MouseButton::Left, 75, 75, 10);
     ASSERT_TRUE(client.Drag(window, MouseButton::Left, 20, kHeight - 120, 130, kHeight - 30, 30));
-    const ScreenImage frame = Capture();
+    const RgbImage frame = Capture();
     int x = 0;
     int y = 0;
     EXPECT_GT(BrightestInPanel(frame, &x, &y), 200);
@@ -111,7 +86,7 @@ TEST_F(StampfieldProgram, LeftDragPaintsAVisibleStroke)
     EXPECT_NEAR(y, kHeight - 75, 8);
     EXPECT_GT(frame.Pixel(40, kHeight - 95).r, 0) << "the diagonal stroke";
     EXPECT_EQ(frame.Pixel(20, kHeight - 20).r, 0) << "off the stroke the panel stays black";
-    EXPECT_GT(Count(frame, IsRed), 200);
+    EXPECT_GT(frame.Count(IsGridRed), 200);
 }
 
 // The right button paints nothing, and neither does a press with no movement
@@ -123,11 +98,11 @@ TEST_F(StampfieldProgram, RightButtonAndPressesWithoutMovementPaintNothing)
     ASSERT_TRUE(client.ButtonDown(MouseButton::Left));
     ASSERT_TRUE(client.ButtonUp(MouseButton::Left));
     ASSERT_TRUE(client.Drag(window, MouseButton::Left, 300, 300, 700, 500, 20));
-    const ScreenImage frame = Capture();
+    const RgbImage frame = Capture();
     int x = 0;
     int y = 0;
     EXPECT_EQ(BrightestInPanel(frame, &x, &y), 0) << "at " << x << ", " << y;
-    EXPECT_EQ(Count(frame, IsRed), 0);
+    EXPECT_EQ(frame.Count(IsGridRed), 0);
 }
 
 TEST_F(StampfieldProgram, EscapeEndsTheRunWithZero)

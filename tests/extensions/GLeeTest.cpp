@@ -10,6 +10,7 @@
 #include <SDL.h>
 #endif
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -98,6 +99,30 @@ TEST(GLee, EntryPointsWorkInEveryContextMadeCurrentInTurn)
         glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         EXPECT_TRUE(Near(window.BackPixel(5, 5), Rgb{0, 255, 0}, 0)) << "round " << round;
+    }
+}
+
+// "GL_VERSION_M_N" asks for a core version: offered up to the context's own
+// version, not beyond; other spellings are neither versions nor extensions.
+TEST(GLee, AnswersCoreVersionsByName)
+{
+    EXPECT_FALSE(GLeeEnabled("GL_VERSION_1_1")) << "no context is current";
+    GlTestWindow window;
+    ASSERT_TRUE(window.Open(32, 32));
+    ASSERT_TRUE(GLeeInit());
+    int major = 0;
+    int minor = 0;
+    ASSERT_EQ(std::sscanf(reinterpret_cast<const char*>(glGetString(GL_VERSION)), "%d.%d", &major, &minor), 2);
+    ASSERT_GE(major * 10 + minor, 13) << "this test wants a context of OpenGL 1.3 or later";
+    const std::string own = "GL_VERSION_" + std::to_string(major) + "_" + std::to_string(minor);
+    const std::string next = "GL_VERSION_" + std::to_string(major) + "_" + std::to_string(minor + 1);
+    EXPECT_TRUE(GLeeEnabled("GL_VERSION_1_1"));
+    EXPECT_TRUE(GLeeEnabled("GL_VERSION_1_3"));
+    EXPECT_TRUE(GLeeEnabled(own.c_str())) << own;
+    EXPECT_FALSE(GLeeEnabled(next.c_str())) << next;
+    EXPECT_FALSE(GLeeEnabled("GL_VERSION_9_9"));
+    for (const char* malformed : {"GL_VERSION_1", "GL_VERSION_1_", "GL_VERSION_1_3_0", "GL_VERSION_x_3", "GL_VERSION_"}) {
+        EXPECT_FALSE(GLeeEnabled(malformed)) << malformed;
     }
 }
 

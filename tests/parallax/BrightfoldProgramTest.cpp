@@ -4,6 +4,7 @@
 // under a left drag and relights it under a right drag, and ends with exit
 // code 0. Started in an empty folder it ends with code 1 and names the file
 // it could not load.
+#include "tests/support/BrightfoldColours.h"
 #include "tests/support/ProgramTest.h"
 
 #include <algorithm>
@@ -11,16 +12,7 @@
 #include <string>
 #include <utility>
 
-#include <unistd.h>
-
 namespace {
-
-const char* const kTitle = "VELKOR - Chapter 5 - Parallax Mapping";
-
-bool Black(const ScreenPixel& c)
-{
-    return c.r == 0 && c.g == 0 && c.b == 0;
-}
 
 struct WallView {
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // client pixels, y downward
@@ -28,17 +20,17 @@ struct WallView {
     long brickRed = 0;  // lit pixels whose red clearly leads: the bricks
 };
 
-WallView Look(const ScreenImage& image)
+WallView Look(const RgbImage& image)
 {
     WallView v;
     for (int y = 0; y < image.Height(); ++y) {
         for (int x = 0; x < image.Width(); ++x) {
-            const ScreenPixel c = image.Pixel(x, y);
-            if (Black(c)) {
+            const Rgb c = image.Pixel(x, y);
+            if (IsBackground(c)) {
                 continue;
             }
             ++v.lit;
-            v.brickRed += (c.r > c.g + 25 && c.r > c.b + 25) ? 1 : 0;
+            v.brickRed += IsBrickRed(c) ? 1 : 0;
             v.left = std::min(v.left, x);
             v.right = std::max(v.right, x);
             v.top = std::min(v.top, y);
@@ -49,14 +41,12 @@ WallView Look(const ScreenImage& image)
 }
 
 // Pixels whose brightness differs by more than 40 between two captures.
-long Changed(const ScreenImage& a, const ScreenImage& b)
+long Changed(const RgbImage& a, const RgbImage& b)
 {
     long count = 0;
     for (int y = 0; y < a.Height(); ++y) {
         for (int x = 0; x < a.Width(); ++x) {
-            const ScreenPixel p = a.Pixel(x, y);
-            const ScreenPixel q = b.Pixel(x, y);
-            count += std::abs((p.r + p.g + p.b) - (q.r + q.g + q.b)) > 40 ? 1 : 0;
+            count += std::abs(Brightness(a.Pixel(x, y)) - Brightness(b.Pixel(x, y))) > 40 ? 1 : 0;
         }
     }
     return count;
@@ -66,8 +56,7 @@ class BrightfoldProgram : public ProgramTest {
 protected:
     void SetUp() override
     {
-        StartAnsweredNo("Brightfold", kTitle, 1024, 768, ProgramDir());
-        SleepMs(200);  // the shaders take a moment longer
+        Start("Brightfold", ProgramDir());
     }
 
     void ExpectCleanExit()
@@ -79,23 +68,25 @@ protected:
 
 // Face-on from the start camera the 1 x 1 wall fills 515 pixels each way
 // around the centre of the 768-pixel-high client area, on black; most of it
-// is brick red; Escape ends the run.
+// is brick red; Escape ends the run. Its outline follows the bricks: where a
+// joint meets the edge, the eye sees past the edge into nothing, a few
+// pixels inside the square.
 TEST_F(BrightfoldProgram, ShowsTheLitWallAndEscapeEndsIt)
 {
-    const ScreenImage frame = Capture();
+    const RgbImage frame = Capture();
     ASSERT_EQ(frame.Width(), 1024);
     ASSERT_EQ(frame.Height(), 768);
     const WallView wall = Look(frame);
     ASSERT_GT(wall.lit, 0) << "nothing drawn";
-    EXPECT_NEAR(wall.left, 512 - 257, 3);
-    EXPECT_NEAR(wall.right, 512 + 257, 3);
-    EXPECT_NEAR(wall.top, 384 - 257, 3);
-    EXPECT_NEAR(wall.bottom, 384 + 257, 3);
+    EXPECT_NEAR(wall.left, 512 - 257 + 3, 4);
+    EXPECT_NEAR(wall.right, 512 + 257 - 3, 4);
+    EXPECT_NEAR(wall.top, 384 - 257 + 3, 4);
+    EXPECT_NEAR(wall.bottom, 384 + 257 - 3, 4);
     const long area = static_cast<long>(wall.right - wall.left + 1) * (wall.bottom - wall.top + 1);
     EXPECT_GT(wall.lit, area * 95 / 100) << "the wall has holes";
     EXPECT_GT(wall.brickRed, area / 2) << "not a brick wall";
     for (const auto& corner : {std::pair<int, int>{5, 5}, {1018, 5}, {5, 762}, {1018, 762}}) {
-        EXPECT_TRUE(Black(frame.Pixel(corner.first, corner.second)));
+        EXPECT_TRUE(IsBackground(frame.Pixel(corner.first, corner.second)));
     }
 
     ASSERT_TRUE(client.Focus(window));
@@ -135,10 +126,10 @@ TEST_F(BrightfoldProgram, LeftDragTurnsTheCamera)
 // much of the wall, while the wall stays where it was.
 TEST_F(BrightfoldProgram, RightDragMovesTheLight)
 {
-    const ScreenImage before = Capture();
+    const RgbImage before = Capture();
     ASSERT_TRUE(client.Drag(window, MouseButton::Right, 900, 400, 400, 400, 10));
     SleepMs(500);
-    const ScreenImage after = Capture();
+    const RgbImage after = Capture();
     const WallView a = Look(before);
     const WallView b = Look(after);
     EXPECT_NEAR(b.left, a.left, 1);
@@ -150,28 +141,20 @@ TEST_F(BrightfoldProgram, RightDragMovesTheLight)
 // the colour image: exit code 1 and a failure line that names it.
 TEST(BrightfoldWithoutFiles, EndsWithCodeOneAndNamesTheFirstMissingFile)
 {
-    char path[] = "/tmp/brightfold-empty-XXXXXX";
-    ASSERT_NE(mkdtemp(path), nullptr);
-    XServer server;
-    ASSERT_TRUE(server.Start(1280, 1024)) << server.Log();
-    ProgramRun run;
-    ASSERT_TRUE(run.Start(ProgramTest::ProgramPath("Brightfold"), path, server.Display()));
-    XClient client;
-    ASSERT_TRUE(client.Open(server.Display()));
-    const auto box = client.WaitForMessageBox(kTitle, 15000);
-    ASSERT_NE(box, 0u) << run.Stderr();
-    ASSERT_TRUE(client.AnswerMessageBox(box, XK_Escape));
-
-    int code = -1;
-    ASSERT_TRUE(run.WaitForExit(15000, &code));
-    EXPECT_EQ(code, 1);
+    const TempFolder empty("velkor-brightfold-empty");
+    ASSERT_FALSE(empty.Path().empty());
+    const ProgramInfo& brightfold = TheProgram("Brightfold");
+    ProgramSession s;
+    ASSERT_TRUE(s.StartServer() && s.Launch(ProgramPath(brightfold.name), empty.Path()) &&
+                s.Answer(brightfold.title, XK_Escape))
+        << s.Report();
+    EXPECT_EQ(s.ExitCode(), 1) << s.Report();
     bool named = false;
-    for (const std::string& line : SplitLines(run.Stderr())) {
+    for (const std::string& line : SplitLines(s.run.Stderr())) {
         named = named || (line.rfind("Brightfold: start-up failed:", 0) == 0 &&
                           line.find("parallax_color_texture.tga") != std::string::npos);
     }
-    EXPECT_TRUE(named) << run.Stderr();
-    rmdir(path);
+    EXPECT_TRUE(named) << s.Report();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "shell/StartupFailure.h"
 
+#include <chrono>
 #include <ostream>
 #include <string>
 
@@ -70,29 +71,54 @@ struct FailureCase {
     const char* name;
     const char* file;         // the file replaced, or removed when contents is null
     const char* contents;
-    std::string (*image)();   // or an image written in its place
+    Bytes (*image)();         // or bytes made here (an image, mostly) written in its place
     const char* otherShader;  // a matching partner for a replaced shader, or null
     const char* reasonHas[2];
 };
 
-std::string SmallImage()
+Bytes SmallImage()
 {
-    return TgaBytes(256, 256, 32, [](float, float) { return Rgba{10, 20, 30, 255}; });
+    return TgaImageFile(256, 256, 32, [](float, float) { return Rgba{10, 20, 30, 255}; });
 }
 
-std::string Image24Bit()
+Bytes Image24Bit()
 {
-    return TgaBytes(512, 512, 24, [](float, float) { return Rgba{10, 20, 30, 255}; });
+    return TgaImageFile(512, 512, 24, [](float, float) { return Rgba{10, 20, 30, 255}; });
 }
 
-std::string TallImage()
+Bytes TallImage()
 {
-    return TgaBytes(512, 1024, 32, [](float, float) { return Rgba{10, 20, 30, 255}; });
+    return TgaImageFile(512, 1024, 32, [](float, float) { return Rgba{10, 20, 30, 255}; });
 }
 
-std::string NotAnImage()
+// 512 x 512 with five bytes a pixel.
+Bytes Image40Bit()
 {
-    return "this is not a TGA file at all";
+    Bytes bytes = TgaHeader(2, 512, 512, 40);
+    bytes.resize(bytes.size() + 512 * 512 * 5, 0x40);
+    return bytes;
+}
+
+// Image type 3 (greyscale) with 32 bits a pixel.
+Bytes GreyscaleImage32Bit()
+{
+    Bytes bytes = TgaImageFile(512, 512, 32, [](float, float) { return Rgba{10, 20, 30, 255}; });
+    bytes[2] = 3;
+    return bytes;
+}
+
+// Valid GLSL up to a NUL byte after its first line, which would end the
+// text early for the GL.
+Bytes FragmentWithNul()
+{
+    const std::string text = std::string("#version 120\n") + '\0' + "void main() { gl_FragColor = vec4(1.0); }\n";
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes NotAnImage()
+{
+    const std::string text = "this is not a TGA file at all";
+    return Bytes(text.begin(), text.end());
 }
 
 void PrintTo(const FailureCase& c, std::ostream* os)
@@ -107,15 +133,16 @@ TEST_P(ParallaxInitFailureTest, InitFailsAndNamesTheCause)
     const FailureCase c = GetParam();
     WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
     if (c.image != nullptr) {
-        folder.Write(c.file, c.image());
+        ASSERT_TRUE(folder.Write(c.file, c.image()));
     } else if (c.contents != nullptr) {
-        folder.Write(c.file, c.contents);
+        ASSERT_TRUE(folder.Write(c.file, std::string(c.contents)));
     } else {
-        folder.Remove(c.file);
+        ASSERT_TRUE(folder.Remove(c.file));
     }
     if (c.otherShader != nullptr) {
         const bool vertexReplaced = std::string(c.file) == ParallaxVertexShaderFile;
-        folder.Write(vertexReplaced ? ParallaxFragmentShaderFile : ParallaxVertexShaderFile, c.otherShader);
+        ASSERT_TRUE(folder.Write(vertexReplaced ? ParallaxFragmentShaderFile : ParallaxVertexShaderFile,
+                                 std::string(c.otherShader)));
     }
 
     testing::internal::CaptureStderr();
@@ -132,10 +159,9 @@ TEST_P(ParallaxInitFailureTest, InitFailsAndNamesTheCause)
     }
 
     // What Init made before it gave up goes with the scene.
-    const GLuint colour = demo->colorTexture;
-    const GLuint normBump = demo->normBumpTexture;
-    delete demo;
-    demo = nullptr;
+    const GLuint colour = scene->colorTexture;
+    const GLuint normBump = scene->normBumpTexture;
+    Stop();
     if (colour != 0) {
         EXPECT_FALSE(glIsTexture(colour));
     }
@@ -152,15 +178,17 @@ INSTANTIATE_TEST_SUITE_P(
     Causes, ParallaxInitFailureTest,
     ::testing::Values(
         FailureCase{"MissingColourImage", ParallaxColorTextureFile, nullptr, nullptr, nullptr,
-                    {"cannot load", ParallaxColorTextureFile}},
+                    {"parallax_color_texture.tga cannot be opened: No such file", nullptr}},
         FailureCase{"MissingNormBumpImage", ParallaxNormBumpTextureFile, nullptr, nullptr, nullptr,
-                    {"cannot load", ParallaxNormBumpTextureFile}},
+                    {"parallax_normbump_texture.tga cannot be opened: No such file", nullptr}},
         FailureCase{"MissingVertexShader", ParallaxVertexShaderFile, nullptr, nullptr, nullptr,
-                    {"cannot read", ParallaxVertexShaderFile}},
+                    {"parallax_vert_shad.txt cannot be opened: No such file", nullptr}},
         FailureCase{"MissingFragmentShader", ParallaxFragmentShaderFile, nullptr, nullptr, nullptr,
-                    {"cannot read", ParallaxFragmentShaderFile}},
+                    {"parallax_frag_shad.txt cannot be opened: No such file", nullptr}},
         FailureCase{"EmptyVertexShader", ParallaxVertexShaderFile, "", nullptr, nullptr,
-                    {"cannot read", ParallaxVertexShaderFile}},
+                    {"parallax_vert_shad.txt is empty", nullptr}},
+        FailureCase{"NulInFragmentShader", ParallaxFragmentShaderFile, nullptr, FragmentWithNul, nullptr,
+                    {"parallax_frag_shad.txt holds a NUL byte (at byte 13)", nullptr}},
         FailureCase{"GarbageColourImage", ParallaxColorTextureFile, nullptr, NotAnImage, nullptr,
                     {"cannot load", ParallaxColorTextureFile}},
         FailureCase{"SmallColourImage", ParallaxColorTextureFile, nullptr, SmallImage, nullptr,
@@ -169,6 +197,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {ParallaxNormBumpTextureFile, "512 x 1024"}},
         FailureCase{"NormBumpImageOf24Bits", ParallaxNormBumpTextureFile, nullptr, Image24Bit, nullptr,
                     {ParallaxNormBumpTextureFile, "24 bits"}},
+        // A depth the reader describes as 32 bits, and a greyscale type it
+        // describes as 8 bits: the reason says what the file holds.
+        FailureCase{"ColourImageOf40Bits", ParallaxColorTextureFile, nullptr, Image40Bit, nullptr,
+                    {"parallax_color_texture.tga is a 512 x 512 colour image at 40 bits per pixel", nullptr}},
+        FailureCase{"GreyscaleNormBumpImage", ParallaxNormBumpTextureFile, nullptr, GreyscaleImage32Bit, nullptr,
+                    {"parallax_normbump_texture.tga is a 512 x 512 greyscale image at 32 bits per pixel", nullptr}},
         FailureCase{"VertexShaderWarning", ParallaxVertexShaderFile, VertexWithWarning, nullptr, PlainFragment,
                     {ParallaxVertexShaderFile, "did not compile cleanly"}},
         FailureCase{"FragmentShaderWarning", ParallaxFragmentShaderFile, FragmentWithWarning, nullptr,
@@ -181,22 +215,68 @@ INSTANTIATE_TEST_SUITE_P(
                     {"did not link", nullptr}}),
     CaseName());
 
+struct Compiled {
+    GLint status = 0;
+    GLint logLength = 0;
+};
+
+// Compiles a source straight through the GL, without the loader.
+Compiled CompileAsIs(GLenum type, const std::string& source)
+{
+    const GLhandleARB shader = glCreateShaderObjectARB(type);
+    const GLcharARB* text = source.c_str();
+    glShaderSourceARB(shader, 1, &text, nullptr);
+    glCompileShaderARB(shader);
+    Compiled result;
+    glGetObjectParameterivARB(shader, GL_OBJECT_COMPILE_STATUS_ARB, &result.status);
+    glGetObjectParameterivARB(shader, GL_OBJECT_INFO_LOG_LENGTH_ARB, &result.logLength);
+    glDeleteObjectARB(shader);
+    return result;
+}
+
+// The source with a comment that no earlier run has seen, so that no
+// shader cache knows it yet.
+std::string NeverSeen(const char* source)
+{
+    return std::string(source) + "// " +
+           std::to_string(std::chrono::system_clock::now().time_since_epoch().count()) + "\n";
+}
+
 // The warning fixtures must really be warnings: they compile, with a log.
 TEST_F(ParallaxSceneTest, WarningFixturesCompileWithALog)
 {
     for (const auto& [type, source] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER_ARB, VertexWithWarning},
                                        std::pair<GLenum, const char*>{GL_FRAGMENT_SHADER_ARB, FragmentWithWarning}}) {
-        const GLhandleARB shader = glCreateShaderObjectARB(type);
-        const GLcharARB* text = source;
-        glShaderSourceARB(shader, 1, &text, nullptr);
-        glCompileShaderARB(shader);
-        GLint compiled = 0;
-        GLint logLength = 0;
-        glGetObjectParameterivARB(shader, GL_OBJECT_COMPILE_STATUS_ARB, &compiled);
-        glGetObjectParameterivARB(shader, GL_OBJECT_INFO_LOG_LENGTH_ARB, &logLength);
-        EXPECT_EQ(compiled, GL_TRUE);
-        EXPECT_GT(logLength, 1);
-        glDeleteObjectARB(shader);
+        const Compiled compiled = CompileAsIs(type, NeverSeen(source));
+        EXPECT_EQ(compiled.status, GL_TRUE);
+        EXPECT_GT(compiled.logLength, 1);
+    }
+}
+
+// With Mesa's shader cache on, as in this test's environment, a source that
+// compiled before comes back from the cache with an empty log, warnings
+// and all. The scene sees through that: it refuses a warning every time.
+TEST_F(ParallaxSceneTest, WarningShaderIsRefusedAgainOnceTheCacheKnowsIt)
+{
+    const std::string source = NeverSeen(FragmentWithWarning);
+    ASSERT_GT(CompileAsIs(GL_FRAGMENT_SHADER_ARB, source).logLength, 1);
+    ASSERT_LE(CompileAsIs(GL_FRAGMENT_SHADER_ARB, source).logLength, 1)
+        << "the shader cache did not answer the second compile: is it off?";
+
+    WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
+    ASSERT_TRUE(folder.Write(ParallaxVertexShaderFile, VertexWithoutTangent));
+    ASSERT_TRUE(folder.Write(ParallaxFragmentShaderFile, source));
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        ClearStartupFailure();
+        testing::internal::CaptureStderr();
+        const bool started = Start();
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(started);
+        ASSERT_NE(StartupFailureReason(), nullptr);
+        EXPECT_NE(std::string(StartupFailureReason()).find("did not compile cleanly"), std::string::npos);
+        EXPECT_NE(printed.find("GL_VELKOR_no_such_extension"), std::string::npos) << "the whole log is printed:\n"
+                                                                                 << printed;
     }
 }
 

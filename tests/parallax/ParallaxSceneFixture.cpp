@@ -2,57 +2,21 @@
 
 #include "shell/StartupFailure.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 void ParallaxSceneTest::SetUp()
 {
-    // Mesa skips compiling a source it has cached from an earlier successful
-    // compile and then reports an empty log, warnings and all; the tests of
-    // the empty-log rule need every compile to be real.
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
-    ASSERT_TRUE(window.Open(Width, Height));
+    ASSERT_FALSE(folder.Path().empty());
+    ASSERT_TRUE(Open(Width, Height));
     ClearStartupFailure();
 }
 
-void ParallaxSceneTest::TearDown()
-{
-    if (demo != nullptr) {
-        demo->Shutdown();
-        delete demo;
-        demo = nullptr;
-    }
-    window.Close();
-}
-
-bool ParallaxSceneTest::Start()
-{
-    demo = new ParallaxDemo();
-    demo->Resize(Width, Height);
-    ScopedWorkingDirectory inFolder(folder.Path());
-    return demo->Init();
-}
-
-std::vector<std::uint8_t> ParallaxSceneTest::Frame()
-{
-    demo->Render();
-    std::vector<std::uint8_t> frame = window.ReadBack(0, 0, Width, Height);
-    window.Swap();
-    return frame;
-}
-
-Rgb ParallaxSceneTest::At(const std::vector<std::uint8_t>& frame, int x, int y)
-{
-    const std::size_t i = (static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)) * 3;
-    return Rgb{frame[i], frame[i + 1], frame[i + 2]};
-}
-
-Bounds ParallaxSceneTest::LitBounds(const std::vector<std::uint8_t>& frame)
+Bounds ParallaxSceneTest::LitBounds(const RgbImage& frame)
 {
     Bounds b;
-    for (int y = 0; y < Height; ++y) {
-        for (int x = 0; x < Width; ++x) {
-            const Rgb c = At(frame, x, y);
-            if (c.r != 0 || c.g != 0 || c.b != 0) {
+    for (int y = 0; y < frame.Height(); ++y) {
+        for (int x = 0; x < frame.Width(); ++x) {
+            if (!IsBackground(frame.Pixel(x, y))) {
                 ++b.count;
                 b.left = std::min(b.left, x);
                 b.right = std::max(b.right, x);

@@ -1,16 +1,16 @@
-// A real window and context for the parallax scene, a data folder it starts
-// from, and helpers that read what a frame shows.
+// The parallax scene in a real window, started from a data folder of the
+// test's own, and helpers that read what a frame shows.
 #pragma once
 
 #include "demos/parallax/ParallaxDemo.h"
 #include "tests/parallax/ParallaxTestData.h"
-#include "tests/support/GlTestWindow.h"
+#include "tests/support/BrightfoldColours.h"
+#include "tests/support/SceneWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 // A flat surface at full height, normal straight out of the seen side.
 inline Rgba FlatTop(float, float)
@@ -36,28 +36,22 @@ struct CaseName {
 
 struct Bounds {
     int left = 1 << 30, bottom = 1 << 30, right = -1, top = -1;
-    long count = 0;  // pixels that are not black
+    long count = 0;  // pixels that are not background
 };
 
-class ParallaxSceneTest : public ::testing::Test {
+class ParallaxSceneTest : public ::testing::Test, public SceneWindow<ParallaxDemo> {
 public:
     static constexpr int Width = 512;
     static constexpr int Height = 384;
 
 protected:
     void SetUp() override;
-    void TearDown() override;
 
-    // The scene, sized like the window and initialised in folder.
-    bool Start();
+    // The scene, sized like the window and initialised in the folder.
+    bool Start() { return SceneWindow::Start(folder.Path()); }
 
-    // Renders one frame and returns it as r, g, b bytes, bottom row first.
-    std::vector<std::uint8_t> Frame();
+    // Frames are read bottom row first: y counts up from the window's bottom.
+    static Bounds LitBounds(const RgbImage& frame);
 
-    static Rgb At(const std::vector<std::uint8_t>& frame, int x, int y);
-    static Bounds LitBounds(const std::vector<std::uint8_t>& frame);
-
-    GlTestWindow window;
-    TempFolder folder;
-    ParallaxDemo* demo = nullptr;
+    TempFolder folder{"velkor-parallax"};
 };

@@ -3,19 +3,13 @@
 // do, and that depth reads the right way.
 #include "tests/parallax/ParallaxSceneFixture.h"
 
+#include "tools/assetgen/BrickWall.h"
+
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <ostream>
 #include <vector>
-
-namespace {
-
-int Brightness(const Rgb& c)
-{
-    return c.r + c.g + c.b;
-}
-
-}  // namespace
 
 // Seen face-on from 1.8 units with a 45-degree field of view, the unit
 // square spans 0.2778 / tan(22.5 deg) of the half-height: 128.8 pixels each
@@ -24,7 +18,7 @@ TEST_F(ParallaxSceneTest, FaceOnSurfaceFillsTheMiddleOfABlackWindow)
 {
     WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
     ASSERT_TRUE(Start());
-    const std::vector<std::uint8_t> frame = Frame();
+    const RgbImage frame = Frame();
 
     const Bounds b = LitBounds(frame);
     EXPECT_NEAR(b.left, 128, 1);
@@ -32,8 +26,7 @@ TEST_F(ParallaxSceneTest, FaceOnSurfaceFillsTheMiddleOfABlackWindow)
     EXPECT_NEAR(b.bottom, 64, 1);
     EXPECT_NEAR(b.top, 320, 1);
     EXPECT_EQ(b.count, static_cast<long>(b.right - b.left + 1) * (b.top - b.bottom + 1)) << "holes in the surface";
-    const Rgb corner = At(frame, 5, 5);
-    EXPECT_TRUE(Near(corner, Rgb{0, 0, 0}, 0));
+    EXPECT_TRUE(IsBackground(frame.Pixel(5, 5)));
 }
 
 // Texture s runs to the right on the screen and t upward: each quadrant of
@@ -49,12 +42,12 @@ TEST_F(ParallaxSceneTest, ColourImageRunsRightAndUp)
                     },
                     FlatTop);
     ASSERT_TRUE(Start());
-    const std::vector<std::uint8_t> frame = Frame();
+    const RgbImage frame = Frame();
 
-    const Rgb lowerLeft = At(frame, 256 - 60, 192 - 60);
-    const Rgb lowerRight = At(frame, 256 + 60, 192 - 60);
-    const Rgb upperLeft = At(frame, 256 - 60, 192 + 60);
-    const Rgb upperRight = At(frame, 256 + 60, 192 + 60);
+    const Rgb lowerLeft = frame.Pixel(256 - 60, 192 - 60);
+    const Rgb lowerRight = frame.Pixel(256 + 60, 192 - 60);
+    const Rgb upperLeft = frame.Pixel(256 - 60, 192 + 60);
+    const Rgb upperRight = frame.Pixel(256 + 60, 192 + 60);
     EXPECT_GT(lowerLeft.r, 40);
     EXPECT_EQ(lowerLeft.g + lowerLeft.b, 0);
     EXPECT_GT(lowerRight.g, 40);
@@ -85,16 +78,16 @@ TEST_P(ParallaxEdgeOnTest, SurfaceTurnsEdgeOnAndThenVanishes)
     ASSERT_TRUE(Start());
     EXPECT_GT(LitBounds(Frame()).count, 60000);
 
-    demo->RotateCamera(drag.dx * 240 / 270, drag.dy * 240 / 270);
+    scene->RotateCamera(drag.dx * 240 / 270, drag.dy * 240 / 270);
     const long steep = LitBounds(Frame()).count;
     EXPECT_GT(steep, 1000) << "still in view 30 degrees before edge-on";
 
-    demo->RotateCamera(drag.dx * 30 / 270, drag.dy * 30 / 270);
+    scene->RotateCamera(drag.dx * 30 / 270, drag.dy * 30 / 270);
     const Bounds edgeOn = LitBounds(Frame());
     EXPECT_LE(edgeOn.count, 3 * Width) << "edge-on the surface is at most a line";
 
     for (int more = 0; more < 3; ++more) {
-        demo->RotateCamera(drag.dx * 30 / 270, drag.dy * 30 / 270);
+        scene->RotateCamera(drag.dx * 30 / 270, drag.dy * 30 / 270);
         EXPECT_EQ(LitBounds(Frame()).count, 0) << "the back side shows after " << 300 + 30 * more << " pixels";
     }
 }
@@ -126,9 +119,9 @@ TEST_P(ParallaxLightTest, LightDragChangesTheShading)
     WriteSceneFiles(folder, [](float, float) { return Solid(200, 200, 200); },
                     [c](float, float) { return c.normBump; });
     ASSERT_TRUE(Start());
-    const int before = Brightness(At(Frame(), 256, 192));
-    demo->MoveLight(c.dx, c.dy);
-    const int after = Brightness(At(Frame(), 256, 192));
+    const int before = Brightness(Frame().Pixel(256, 192));
+    scene->MoveLight(c.dx, c.dy);
+    const int after = Brightness(Frame().Pixel(256, 192));
     if (c.brighter) {
         EXPECT_GT(after, before + 60);
     } else {
@@ -167,12 +160,12 @@ TEST_P(ParallaxDepthTest, DeepSurfaceShowsShiftedTowardTheEye)
         const float u = c.alongS ? s : t;
         return u < 0.5f ? Solid(255, 0, 0) : Solid(0, 255, 0);
     };
-    auto boundary = [c](const std::vector<std::uint8_t>& frame) {
+    auto boundary = [c](const RgbImage& frame) {
         // First green pixel along the centre row (s) or column (t), near the
         // middle: toward the surface's edges the image repeats.
         const int middle = (c.alongS ? Width : Height) / 2;
         for (int i = middle - 40; i < middle + 40; ++i) {
-            const Rgb p = c.alongS ? At(frame, i, Height / 2) : At(frame, Width / 2, i);
+            const Rgb p = c.alongS ? frame.Pixel(i, Height / 2) : frame.Pixel(Width / 2, i);
             if (p.g > p.r && p.g > 20) {
                 return i;
             }
@@ -182,15 +175,12 @@ TEST_P(ParallaxDepthTest, DeepSurfaceShowsShiftedTowardTheEye)
 
     WriteSceneFiles(folder, halves, FlatTop);
     ASSERT_TRUE(Start());
-    demo->RotateCamera(c.drag.dx, c.drag.dy);
+    scene->RotateCamera(c.drag.dx, c.drag.dy);
     const int onTop = boundary(Frame());
-    demo->Shutdown();
-    delete demo;
-    demo = nullptr;
 
     WriteSceneFiles(folder, halves, [](float, float) { return Rgba{128, 128, 255, 0}; });
     ASSERT_TRUE(Start());
-    demo->RotateCamera(c.drag.dx, c.drag.dy);
+    scene->RotateCamera(c.drag.dx, c.drag.dy);
     const int deep = boundary(Frame());
 
     ASSERT_GT(onTop, 0);
@@ -209,17 +199,15 @@ INSTANTIATE_TEST_SUITE_P(Sides, ParallaxDepthTest,
 // surface at P; the boundary itself lies at depth D behind it, where that
 // ray reaches x = 0 (or z = 0). Found to a fraction of a pixel where the
 // red half turns green.
-double ApparentDepth(const std::vector<std::uint8_t>& frame, bool alongS, const ParallaxDemo& scene)
+double ApparentDepth(const RgbImage& frame, bool alongS, const ParallaxDemo& scene)
 {
     const int count = alongS ? ParallaxSceneTest::Width : ParallaxSceneTest::Height;
     double edge = -1.0;
     for (int i = count / 4; i + 1 < count * 3 / 4; ++i) {
         auto value = [&](int k) {
-            const std::size_t index = alongS ? (static_cast<std::size_t>(ParallaxSceneTest::Height / 2) *
-                                                    ParallaxSceneTest::Width + static_cast<std::size_t>(k)) * 3
-                                             : (static_cast<std::size_t>(k) * ParallaxSceneTest::Width +
-                                                ParallaxSceneTest::Width / 2) * 3;
-            return static_cast<double>(frame[index + 1]) - static_cast<double>(frame[index]);
+            const Rgb p = alongS ? frame.Pixel(k, ParallaxSceneTest::Height / 2)
+                                 : frame.Pixel(ParallaxSceneTest::Width / 2, k);
+            return static_cast<double>(p.g) - static_cast<double>(p.r);
         };
         const double a = value(i);
         const double b = value(i + 1);
@@ -267,23 +255,23 @@ TEST_F(ParallaxSceneTest, DeepImageKeepsOneDepthAsTheCameraTurns)
         std::vector<double> depths;
         int turned = 0;
         for (const int drag : {90, 135, 180, 210}) {
-            demo->RotateCamera(alongS ? -(drag - turned) : 0, alongS ? 0 : drag - turned);
+            scene->RotateCamera(alongS ? -(drag - turned) : 0, alongS ? 0 : drag - turned);
             turned = drag;
-            const std::vector<std::uint8_t> frame = Frame();
-            demo->Render();  // the same matrices again, for the unprojection
-            const double depth = ApparentDepth(frame, alongS, *demo);
+            const RgbImage frame = Frame();
+            scene->Render();  // the same matrices again, for the unprojection
+            const double depth = ApparentDepth(frame, alongS, *scene);
             window.Swap();
             EXPECT_GT(depth, 0.01) << "after " << drag << " pixels: the image is not behind the surface";
             depths.push_back(depth);
         }
         const double first = depths.front();
+        // The wall is one unit across its 512 texels.
+        EXPECT_NEAR(first, kReliefDepth / kWallSize, first * 0.05) << "not the generator's relief depth";
         for (std::size_t i = 1; i < depths.size(); ++i) {
             EXPECT_NEAR(depths[i], first, first * 0.12) << "depth " << depths[i] << " at step " << i << " against "
                                                          << first;
         }
-        demo->Shutdown();
-        delete demo;
-        demo = nullptr;
+        Stop();
     }
 }
 
@@ -313,11 +301,11 @@ TEST_P(ParallaxShadowTest, RidgeShadowFallsAwayFromTheLight)
                         return Rgba{128, 128, 255, static_cast<std::uint8_t>(ridge ? 255 : 0)};
                     });
     ASSERT_TRUE(Start());
-    demo->MoveLight(c.lightDx, 0);
-    const std::vector<std::uint8_t> frame = Frame();
+    scene->MoveLight(c.lightDx, 0);
+    const RgbImage frame = Frame();
     // s = 0.4 and 0.6, a little way off each side of the ridge.
-    const int left = Brightness(At(frame, 230, Height / 2));
-    const int right = Brightness(At(frame, 282, Height / 2));
+    const int left = Brightness(frame.Pixel(230, Height / 2));
+    const int right = Brightness(frame.Pixel(282, Height / 2));
     if (c.leftInShadow) {
         EXPECT_LT(left, right - 60) << "left " << left << ", right " << right;
     } else {
@@ -334,10 +322,9 @@ INSTANTIATE_TEST_SUITE_P(Lights, ParallaxShadowTest,
 // projection's aspect is the width.
 TEST_F(ParallaxSceneTest, ResizeToZeroHeightKeepsOnePixel)
 {
-    ParallaxDemo scene;
-    scene.Resize(300, 0);
-    EXPECT_EQ(scene.width, 300);
-    EXPECT_EQ(scene.height, 1);
+    Create()->Resize(300, 0);
+    EXPECT_EQ(scene->width, 300);
+    EXPECT_EQ(scene->height, 1);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 300);
@@ -354,17 +341,94 @@ TEST_F(ParallaxSceneTest, ShutdownReleasesEverything)
 {
     WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
     ASSERT_TRUE(Start());
-    const GLuint colour = demo->colorTexture;
-    const GLuint normBump = demo->normBumpTexture;
+    const GLuint colour = scene->colorTexture;
+    const GLuint normBump = scene->normBumpTexture;
     EXPECT_TRUE(glIsTexture(colour));
     EXPECT_TRUE(glIsTexture(normBump));
 
-    EXPECT_TRUE(demo->Shutdown());
+    EXPECT_TRUE(scene->Shutdown());
     EXPECT_FALSE(glIsTexture(colour));
     EXPECT_FALSE(glIsTexture(normBump));
-    EXPECT_EQ(demo->mesh, nullptr);
-    EXPECT_EQ(demo->tangents, nullptr);
-    EXPECT_EQ(demo->program, 0u);
-    EXPECT_TRUE(demo->Shutdown());
+    EXPECT_EQ(scene->mesh, nullptr);
+    EXPECT_EQ(scene->tangents, nullptr);
+    EXPECT_EQ(scene->program, 0u);
+    EXPECT_TRUE(scene->Shutdown());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The top of the wall in each column, as the row of its highest lit pixel
+// (rows from the bottom), -1 where the column shows nothing.
+std::vector<int> FarOutline(const RgbImage& frame)
+{
+    std::vector<int> top(static_cast<std::size_t>(frame.Width()), -1);
+    for (int x = 0; x < frame.Width(); ++x) {
+        for (int y = frame.Height() - 1; y >= 0; --y) {
+            if (!IsBackground(frame.Pixel(x, y))) {
+                top[static_cast<std::size_t>(x)] = y;
+                break;
+            }
+        }
+    }
+    return top;
+}
+
+// Ten degrees above the plane, looking up the wall from below: its far edge
+// (t = 1) is the top of the picture. A flat wall ends there in a straight
+// line. Where a joint reaches the edge the eye looks down into it and, before
+// meeting its floor, out through the end of the wall, where there is
+// nothing: the outline dips at every joint. The generated wall's outline
+// dips the same way wherever its joints meet the edge.
+TEST_F(ParallaxSceneTest, FarOutlineFollowsTheBricks)
+{
+    const auto outlineOf = [this](const std::function<Rgba(float, float)>& normBump, bool wall) {
+        if (wall) {
+            WriteWallFiles(folder);
+        } else {
+            WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, normBump);
+        }
+        EXPECT_TRUE(Start());
+        scene->RotateCamera(0, 240);
+        const std::vector<int> outline = FarOutline(Frame());
+        Stop();
+        return outline;
+    };
+    // Joints 16 texels wide every 64 texels across s, reaching the far edge.
+    const auto isJoint = [](float s) { return s * 8.0f - std::floor(s * 8.0f) < 0.25f; };
+    const std::vector<int> flat = outlineOf(FlatTop, false);
+    const std::vector<int> jointed =
+        outlineOf([&](float s, float) { return Rgba{128, 128, 255, static_cast<std::uint8_t>(isJoint(s) ? 0 : 255)}; },
+                  false);
+    const std::vector<int> wall = outlineOf(nullptr, true);
+
+    // The far edge is the highest, level part of the flat wall's outline;
+    // keep to its inner half.
+    const int edge = *std::max_element(flat.begin(), flat.end());
+    int left = Width, right = -1;
+    for (int x = 0; x < Width; ++x) {
+        if (flat[static_cast<std::size_t>(x)] == edge) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    ASSERT_GT(right - left, Width / 4) << "the far edge is not in view";
+    const int from = left + (right - left) / 4;
+    const int to = right - (right - left) / 4;
+    int faceTop = -1, jointTop = -1, wallDips = 0;
+    for (int x = from; x <= to; ++x) {
+        const std::size_t i = static_cast<std::size_t>(x);
+        EXPECT_NEAR(flat[i], edge, 1) << "the flat wall's far edge is not straight at column " << x;
+        // The surface point seen at the far edge in this column: s runs with x.
+        const float s = static_cast<float>(x - left) / static_cast<float>(right - left);
+        const int top = jointed[i];
+        if (isJoint(s - 0.01f) && isJoint(s + 0.01f)) {
+            jointTop = std::max(jointTop, top);
+        } else if (!isJoint(s - 0.01f) && !isJoint(s + 0.01f)) {
+            faceTop = std::max(faceTop, top);
+            EXPECT_NEAR(top, edge, 1) << "a brick face reaches the far edge at column " << x;
+        }
+        wallDips += wall[i] <= edge - 3 ? 1 : 0;
+    }
+    ASSERT_GE(jointTop, 0);
+    EXPECT_LE(jointTop, faceTop - 3) << "the outline does not dip where the joints meet the edge";
+    EXPECT_GT(wallDips, (to - from) / 20) << "the generated wall's far outline is a straight line";
 }

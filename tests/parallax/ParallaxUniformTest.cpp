@@ -70,18 +70,20 @@ void PrintTo(const UniformCase& c, std::ostream* os)
 
 class ParallaxUniformTest : public ParallaxSceneTest, public ::testing::WithParamInterface<UniformCase> {};
 
-TEST_P(ParallaxUniformTest, ShaderProgramReceivesTheSpecifiedInputs)
+TEST_P(ParallaxUniformTest, ShaderProgramReceivesLightEyeTangentsAndTextureUnits)
 {
     const UniformCase c = GetParam();
-    folder.Write(ParallaxColorTextureFile, TgaBytes(512, 512, 32, [](float, float) { return Solid(255, 0, 0); }));
-    folder.Write(ParallaxNormBumpTextureFile, TgaBytes(512, 512, 32, [](float, float) { return Solid(0, 0, 255); }));
-    folder.Write(ParallaxVertexShaderFile, ProbeVertexShader);
-    folder.Write(ParallaxFragmentShaderFile, ProbeFragmentShader(c.light, c.view));
+    ASSERT_TRUE(folder.Write(ParallaxColorTextureFile,
+                             TgaImageFile(512, 512, 32, [](float, float) { return Solid(255, 0, 0); })));
+    ASSERT_TRUE(folder.Write(ParallaxNormBumpTextureFile,
+                             TgaImageFile(512, 512, 32, [](float, float) { return Solid(0, 0, 255); })));
+    ASSERT_TRUE(folder.Write(ParallaxVertexShaderFile, ProbeVertexShader));
+    ASSERT_TRUE(folder.Write(ParallaxFragmentShaderFile, ProbeFragmentShader(c.light, c.view)));
     ASSERT_TRUE(Start());
 
-    demo->RotateCamera(c.cameraDx, c.cameraDy);
-    demo->MoveLight(c.lightDx, c.lightDy);
-    const Rgb verdict = At(Frame(), Width / 2, Height / 2);
+    scene->RotateCamera(c.cameraDx, c.cameraDy);
+    scene->MoveLight(c.lightDx, c.lightDy);
+    const Rgb verdict = Frame().Pixel(Width / 2, Height / 2);
     EXPECT_EQ(verdict.r, 255) << "v3LightPos differs from (" << c.light.x << ", " << c.light.y << ", " << c.light.z << ")";
     EXPECT_EQ(verdict.g, 255) << "v3ViewPosition differs from (" << c.view.x << ", " << c.view.y << ", " << c.view.z
                               << ")";
@@ -102,30 +104,26 @@ INSTANTIATE_TEST_SUITE_P(
         UniformCase{"LightUpAndRight", 0, 0, 3, -7, {50.3, 7, -0.7}, {0, -1.8, 0}}),
     CaseName());
 
-// The angles and the light keep their exact start values after Init, and a
-// drag changes them by the specified single-precision gains.
+// Init puts the angles and the light at their exact start values, whatever
+// drags came before it; then a third of a degree per pixel of camera drag
+// makes 1080 pixels a full turn and 270 a quarter.
 TEST_F(ParallaxSceneTest, InitSetsTheStartCameraAndLight)
 {
     WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
-    demo = new ParallaxDemo();
-    demo->RotateCamera(500, 500);  // before Init: overwritten by it
-    demo->MoveLight(500, 500);
-    demo->Resize(Width, Height);
-    {
-        ScopedWorkingDirectory inFolder(folder.Path());
-        ASSERT_TRUE(demo->Init());
-    }
-    EXPECT_EQ(demo->clock, 0.0);
-    EXPECT_EQ(demo->cameraAzimuth, -1.5707964f);
-    EXPECT_EQ(demo->cameraPolar, 1.5707964f);
-    EXPECT_EQ(demo->lightX, 50.0f);
-    EXPECT_EQ(demo->lightZ, 0.0f);
+    Create()->RotateCamera(500, 500);  // before Init: overwritten by it
+    scene->MoveLight(500, 500);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(scene->clock, 0.0);
+    EXPECT_EQ(scene->cameraAzimuth, -1.5707964f);
+    EXPECT_EQ(scene->cameraPolar, 1.5707964f);
+    EXPECT_EQ(scene->lightX, 50.0f);
+    EXPECT_EQ(scene->lightZ, 0.0f);
 
-    demo->RotateCamera(1080, -270);
-    EXPECT_NEAR(demo->cameraAzimuth, -1.5707964 + 2 * Pi, 1e-6);
-    EXPECT_NEAR(demo->cameraPolar, 0.0, 1e-6);
-    demo->Advance(0.25);
-    EXPECT_EQ(demo->clock, 0.25);
+    scene->RotateCamera(1080, -270);
+    EXPECT_NEAR(scene->cameraAzimuth, -1.5707964 + 2 * Pi, 1e-6);
+    EXPECT_NEAR(scene->cameraPolar, 0.0, 1e-6);
+    scene->Advance(0.25);
+    EXPECT_EQ(scene->clock, 0.25);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-const ScreenPixel kProbeColour{kProbeRed, kProbeGreen, kProbeBlue};
+const Rgb kProbeColour{kProbeRed, kProbeGreen, kProbeBlue};
 
 int LastIndexOf(const std::vector<std::string>& lines, const std::string& text)
 {
@@ -36,8 +36,8 @@ bool FrameAfter(const std::vector<std::string>& lines, int index)
 
 bool ShowsProbeColour(XClient& x, XWindow window, int px, int py)
 {
-    ScreenImage image;
-    return x.CaptureWindow(window, &image) && NearPixel(image.Pixel(px, py), kProbeColour, 2);
+    RgbImage image;
+    return x.CaptureWindow(window, &image) && Near(image.Pixel(px, py), kProbeColour, 2);
 }
 
 // Polls until the window shows the probe's colour at the point.
@@ -58,14 +58,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s.Start(kDeltaProbe, 1280, 1024));
-        ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Transcript();
-        ASSERT_TRUE(s.WaitForRunning()) << s.Transcript();
+        ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Report();
+        ASSERT_TRUE(s.WaitForRunning()) << s.Report();
     }
 
     void EndWithEscape()
     {
         ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
-        EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
+        EXPECT_EQ(s.ExitCode(), 0) << s.Report();
     }
 
     ProbeSession s;
@@ -73,47 +73,47 @@ protected:
 
 TEST_F(Layer, IconifyingResizesToZeroAndFramesGoOn)
 {
-    ASSERT_TRUE(s.x.Iconify(s.window));
-    ASSERT_TRUE(s.WaitForLine("resize 0 0 current=1")) << s.Transcript();
+    ASSERT_TRUE(s.client.Iconify(s.window));
+    ASSERT_TRUE(s.WaitForLine("resize 0 0 current=1")) << s.Report();
     // Frames go on while iconified.
     ASSERT_TRUE(s.WaitFor([](const std::vector<std::string>& lines) {
         return FrameAfter(lines, LastIndexOf(lines, "resize 0 0 current=1"));
-    })) << s.Transcript();
+    })) << s.Report();
 
-    ASSERT_TRUE(s.x.Restore(s.window));
+    ASSERT_TRUE(s.client.Restore(s.window));
     ASSERT_TRUE(s.WaitFor([](const std::vector<std::string>& lines) {
         const int zero = LastIndexOf(lines, "resize 0 0 current=1");
         const int back = LastIndexOf(lines, "resize 800 600 current=1");
         return back > zero && FrameAfter(lines, back);
-    })) << s.Transcript();
-    EXPECT_TRUE(WaitForProbeColour(s.x, s.window, 400, 300));
+    })) << s.Report();
+    EXPECT_TRUE(WaitForProbeColour(s.client, s.window, 400, 300));
     EndWithEscape();
 }
 
 TEST_F(Layer, ACoveredWindowShowsTheNextFramesOnceUncovered)
 {
     // Nothing draws on an exposure but the frame loop, which never stops.
-    const XWindow cover = s.x.OpenPlainWindow(100, 100, 300, 200, 0x0000FF);
+    const XWindow cover = s.client.OpenPlainWindow(100, 100, 300, 200, 0x0000FF);
     ASSERT_NE(cover, 0u);
     SleepMs(200);
-    ScreenImage image;
-    ASSERT_TRUE(s.x.CaptureRoot(250, 200, 1, 1, &image));
-    EXPECT_TRUE(NearPixel(image.Pixel(0, 0), ScreenPixel{0, 0, 255}, 2)) << "the cover is on top";
-    s.x.ClosePlainWindow(cover);
+    RgbImage image;
+    ASSERT_TRUE(s.client.CaptureRoot(250, 200, 1, 1, &image));
+    EXPECT_TRUE(Near(image.Pixel(0, 0), Rgb{0, 0, 255}, 2)) << "the cover is on top";
+    s.client.ClosePlainWindow(cover);
     // (250, 200) on the root is (246, 172) in the client area.
-    EXPECT_TRUE(WaitForProbeColour(s.x, s.window, 246, 172));
+    EXPECT_TRUE(WaitForProbeColour(s.client, s.window, 246, 172));
     EXPECT_TRUE(s.run.Running());
     EndWithEscape();
 }
 
 TEST_F(Layer, ResizingFromOutsideReachesTheScene)
 {
-    ASSERT_TRUE(s.x.ResizeWindow(s.window, 640, 360));
-    ASSERT_TRUE(s.WaitForLine("resize 640 360 current=1")) << s.Transcript();
+    ASSERT_TRUE(s.client.ResizeWindow(s.window, 640, 360));
+    ASSERT_TRUE(s.WaitForLine("resize 640 360 current=1")) << s.Report();
     ASSERT_TRUE(s.WaitFor([](const std::vector<std::string>& lines) {
         return FrameAfter(lines, LastIndexOf(lines, "resize 640 360 current=1"));
-    })) << s.Transcript();
-    EXPECT_TRUE(WaitForProbeColour(s.x, s.window, 639, 359));
+    })) << s.Report();
+    EXPECT_TRUE(WaitForProbeColour(s.client, s.window, 639, 359));
     EndWithEscape();
 }
 

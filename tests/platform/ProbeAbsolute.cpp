@@ -1,9 +1,11 @@
 // The probe scene under absolute routing: left-button positions only.
 #include "shell/Shell.h"
 #include "tests/platform/ProbeScene.h"
+#include "tests/platform/Probes.h"
 
 namespace {
-const Program kProbeAbsolute{"ProbeAbsolute", "VELKOR \xe2\x80\x93 Probe (absolute)", 1024, 768, nullptr};
+const Program kProbeAbsolute{kAbsoluteProbeLine.name, kAbsoluteProbeLine.title, kAbsoluteProbeLine.width,
+                             kAbsoluteProbeLine.height, nullptr};
 using ProbeAbsoluteShell = Shell<ProbeScene, AbsoluteRouting<ProbeScene, &ProbeScene::PaintAt>>;
 }  // namespace
 

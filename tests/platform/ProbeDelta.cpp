@@ -1,9 +1,11 @@
 // The probe scene under delta routing: left and right drags as movements.
 #include "shell/Shell.h"
 #include "tests/platform/ProbeScene.h"
+#include "tests/platform/Probes.h"
 
 namespace {
-const Program kProbeDelta{"ProbeDelta", "VELKOR \xe2\x80\x93 Probe (delta)", 800, 600, nullptr};
+const Program kProbeDelta{kDeltaProbeLine.name, kDeltaProbeLine.title, kDeltaProbeLine.width, kDeltaProbeLine.height,
+                          nullptr};
 using ProbeDeltaShell = Shell<ProbeScene, DeltaRouting<ProbeScene, &ProbeScene::LeftDrag, &ProbeScene::RightDrag>>;
 }  // namespace
 

@@ -53,7 +53,29 @@ bool ProbeScene::Init()
         return false;
     }
     initialised_ = true;
+    ReportGl();
     return true;
+}
+
+// What the context offers: the largest window its buffers can be made for
+// (a viewport, a texture and a renderbuffer may be no larger), and whether
+// it is OpenGL 1.3 or later.
+void ProbeScene::ReportGl()
+{
+    GLint viewport[2] = {0, 0};
+    GLint texture = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    GLint limitWidth = viewport[0] < texture ? viewport[0] : texture;
+    GLint limitHeight = viewport[1] < texture ? viewport[1] : texture;
+    if (GLeeEnabled("GL_VERSION_3_0") || GLeeEnabled("GL_ARB_framebuffer_object") ||
+        GLeeEnabled("GL_EXT_framebuffer_object")) {
+        GLint renderbuffer = 0;
+        glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+        limitWidth = renderbuffer < limitWidth ? renderbuffer : limitWidth;
+        limitHeight = renderbuffer < limitHeight ? renderbuffer : limitHeight;
+    }
+    Report("gl renderable %d %d version_1_3 %d", limitWidth, limitHeight, GLeeEnabled("GL_VERSION_1_3") ? 1 : 0);
 }
 
 bool ProbeScene::Shutdown()

@@ -28,6 +28,8 @@ public:
     void PaintAt(int x, int y);
 
 private:
+    void ReportGl();
+
     long frames_ = 0;
     bool reportNextFrame_ = false;  // the first frame after any call from the window procedure
     bool initialised_ = false;

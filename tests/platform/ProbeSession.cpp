@@ -1,37 +1,33 @@
 #include "tests/platform/ProbeSession.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "tests/platform/Probes.h"
 
-const ProbeKind kDeltaProbe{PROBE_DELTA, "ProbeDelta", "VELKOR \xe2\x80\x93 Probe (delta)", 800, 600};
-const ProbeKind kAbsoluteProbe{PROBE_ABSOLUTE, "ProbeAbsolute", "VELKOR \xe2\x80\x93 Probe (absolute)", 1024, 768};
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+const ProbeKind kDeltaProbe{PROBE_DELTA, kDeltaProbeLine.name, kDeltaProbeLine.title, kDeltaProbeLine.width,
+                            kDeltaProbeLine.height};
+const ProbeKind kAbsoluteProbe{PROBE_ABSOLUTE, kAbsoluteProbeLine.name, kAbsoluteProbeLine.title,
+                               kAbsoluteProbeLine.width, kAbsoluteProbeLine.height};
 
 bool ProbeSession::Start(const ProbeKind& probe, int screenWidth, int screenHeight,
-                         const std::vector<std::string>& env)
+                         const std::vector<std::string>& env, const ServerOptions& options)
 {
     kind = &probe;
-    if (!server.Start(screenWidth, screenHeight) || !x.Open(server.Display())) {
-        return false;
-    }
-    const char* tmp = std::getenv("TMPDIR");
-    return run.Start(probe.path, tmp != nullptr ? tmp : "/tmp", server.Display(), env);
+    return StartServer(screenWidth, screenHeight, options) && Launch(probe.path, folder_.Path(), env);
 }
 
 bool ProbeSession::AnswerQuestion(XKeySym key)
 {
-    const XWindow box = x.WaitForMessageBox(kind->title, kWaitMs);
-    return box != 0 && x.AnswerMessageBox(box, key);
+    return Answer(kind->title, key);
 }
 
 bool ProbeSession::WaitForRunning()
 {
-    window = x.WaitForWindow(kind->title, kWaitMs);
-    return window != 0 && run.WaitForStdoutLine("frame 3", kWaitMs);
-}
-
-bool ProbeSession::TapKeyInWindow(XKeySym key)
-{
-    return x.MovePointerTo(window, 5, 5) && x.Focus(window) && x.TapKey(key);
+    return WaitForWindow(kind->title, kind->width, kind->height) &&
+           (run.WaitForStdoutLine("frame 3", kWaitMs) || Failed("the probe reported no third frame"));
 }
 
 std::vector<std::string> ProbeSession::Lines() const
@@ -89,20 +85,6 @@ bool ProbeSession::WaitForQuiet(int quietMs)
     return false;
 }
 
-int ProbeSession::ExitCode(int timeoutMs)
-{
-    int code = -1;
-    if (!run.WaitForExit(timeoutMs, &code)) {
-        return -1;
-    }
-    return code;
-}
-
-std::string ProbeSession::Transcript() const
-{
-    return "--- stdout\n" + run.Stdout() + "--- stderr\n" + run.Stderr();
-}
-
 Sum SumOf(const std::vector<std::string>& lines, const std::string& prefix)
 {
     Sum sum;
@@ -117,4 +99,49 @@ Sum SumOf(const std::vector<std::string>& lines, const std::string& prefix)
         }
     }
     return sum;
+}
+
+int IndexOf(const std::vector<std::string>& lines, const std::string& text)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == text) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int IndexOfPrefix(const std::vector<std::string>& lines, const std::string& prefix, int from)
+{
+    for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < lines.size(); ++i) {
+        if (lines[i].compare(0, prefix.size(), prefix) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void ExpectOrderlyRun(const std::vector<std::string>& lines, const ProbeKind& kind)
+{
+    const std::string size = std::to_string(kind.width) + " " + std::to_string(kind.height);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "construct current=0");
+    const int resize = IndexOf(lines, "resize " + size + " current=1");
+    const int init = IndexOf(lines, "init current=1 width=" + std::to_string(kind.width) +
+                                        " height=" + std::to_string(kind.height));
+    const int frame = IndexOf(lines, "frame 1");
+    ASSERT_GE(resize, 0);
+    ASSERT_GE(init, 0);
+    ASSERT_GE(frame, 0);
+    EXPECT_LT(resize, init);
+    EXPECT_LT(init, frame);
+    EXPECT_EQ(IndexOf(lines, "render before init"), -1);
+    EXPECT_EQ(IndexOfPrefix(lines, "resize"), resize) << "the first Resize has the client size";
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2].compare(0, 25, "shutdown current=1 frames"), 0) << lines[lines.size() - 2];
+    EXPECT_EQ(lines.back(), "destroy current=1");
+    // Only the constructor runs before the context exists.
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].find("current=0"), std::string::npos) << "a call without a current context: " << lines[i];
+    }
 }

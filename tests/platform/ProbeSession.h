@@ -1,8 +1,10 @@
 // One probe program on its own Xvfb, with the X client that drives it: the
-// fixture every shell end-to-end test starts from.
+// fixture every shell end-to-end test starts from. The probe reports each
+// call the shell makes on its scene as a line on stdout.
 #pragma once
 
-#include "tests/support/XSession.h"
+#include "tests/support/ProgramSession.h"
+#include "tests/support/TempFolder.h"
 
 #include <functional>
 #include <string>
@@ -19,19 +21,17 @@ struct ProbeKind {
 extern const ProbeKind kDeltaProbe;
 extern const ProbeKind kAbsoluteProbe;
 
-constexpr int kWaitMs = 15000;  // generous: llvmpipe start-up on a loaded machine
-
-class ProbeSession {
+class ProbeSession : public ProgramSession {
 public:
-    // Starts the X server of this screen size, connects to it and starts the
-    // probe with the extra environment entries.
-    bool Start(const ProbeKind& kind, int screenWidth, int screenHeight, const std::vector<std::string>& env = {});
+    // Starts the X server of this screen size (with what the options add),
+    // connects to it and starts the probe with the extra environment
+    // entries, in a folder of its own.
+    bool Start(const ProbeKind& kind, int screenWidth, int screenHeight, const std::vector<std::string>& env = {},
+               const ServerOptions& options = {});
     // Waits for the start-up question and answers it (XK_Return: Yes, XK_Escape: No).
     bool AnswerQuestion(XKeySym key);
-    // Waits for the program's window and its first presented frames.
+    // Waits for the program's window at its size and its first presented frames.
     bool WaitForRunning();
-    // Gives the window the keyboard focus and taps the key.
-    bool TapKeyInWindow(XKeySym key);
 
     std::vector<std::string> Lines() const;
     // Lines starting with the prefix, in order.
@@ -43,17 +43,10 @@ public:
     // runs: the input sent so far has reached the scene.
     bool WaitForQuiet(int quietMs = 300);
 
-    // Waits for the exit; -1 when the program had to be killed.
-    int ExitCode(int timeoutMs = kWaitMs);
-
-    // Everything the run printed, for failure messages.
-    std::string Transcript() const;
-
     const ProbeKind* kind = nullptr;
-    XServer server;
-    XClient x;
-    ProgramRun run;
-    XWindow window = 0;
+
+private:
+    TempFolder folder_{"velkor-probe"};
 };
 
 // The sum of the two numbers on lines "<prefix> a b".
@@ -63,3 +56,13 @@ struct Sum {
     int count = 0;
 };
 Sum SumOf(const std::vector<std::string>& lines, const std::string& prefix);
+
+// Index of the first line equal to text, or of the first line starting with
+// prefix at or after from; -1 when there is none.
+int IndexOf(const std::vector<std::string>& lines, const std::string& text);
+int IndexOfPrefix(const std::vector<std::string>& lines, const std::string& prefix, int from = 0);
+
+// The shell's own sequence of calls, whatever the way the run ended: first
+// Resize with the client size before Init, all with the context current,
+// frames only after Init, Shutdown then the destructor last.
+void ExpectOrderlyRun(const std::vector<std::string>& lines, const ProbeKind& kind);

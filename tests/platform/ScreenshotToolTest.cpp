@@ -1,10 +1,10 @@
 // tools/screenshot on the delta probe: the picture shows the scene, and bad
 // use ends with a message and exit code 1.
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/XSession.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -13,7 +13,7 @@ namespace {
 
 std::string Tool()
 {
-    return std::string(SOURCE_DIR) + "/tools/screenshot";
+    return SourcePath("tools/screenshot");
 }
 
 std::string ProbeDir()
@@ -66,7 +66,8 @@ std::string PngSize(const std::string& png)
 
 TEST(ScreenshotTool, PicturesTheClientAreaAfterTheActionsAndEndsCleanly)
 {
-    const std::string png = "/tmp/screenshot-test-" + std::to_string(getpid()) + ".png";
+    const TempFolder folder("velkor-screenshot");
+    const std::string png = folder.File("shot.png");
     const ToolRun run = RunTool({"--bin", ProbeDir(), "ProbeDelta", png, "drag", "left", "100", "100", "200", "150",
                                  "wait", "100", "drag", "right", "300", "300", "250", "250", "down", "left", "move",
                                  "20", "30", "up", "left", "key", "space"});
@@ -76,7 +77,6 @@ TEST(ScreenshotTool, PicturesTheClientAreaAfterTheActionsAndEndsCleanly)
     for (const auto& point : {std::pair<int, int>{0, 0}, {799, 599}, {400, 300}}) {
         EXPECT_EQ(PngPixel(png, point.first, point.second), "srgb(255,128,0)") << point.first << "," << point.second;
     }
-    unlink(png.c_str());
 }
 
 struct Misuse {

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kLargeScreenWidth = 1280;
 constexpr int kLargeScreenHeight = 1024;
-const ScreenPixel kProbeColour{kProbeRed, kProbeGreen, kProbeBlue};
+const Rgb kProbeColour{kProbeRed, kProbeGreen, kProbeBlue};
 
 // Where the layer puts a framed window's client area: the outer rectangle
 // starts at the position the shell asks for (the screen's origin), so the
@@ -26,27 +26,6 @@ void FrameOffset(int* left, int* top)
     AdjustWindowRectEx(&rectangle, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
     *left = -rectangle.left;
     *top = -rectangle.top;
-}
-
-// Index of the first line equal to text, or -1.
-int IndexOf(const std::vector<std::string>& lines, const std::string& text)
-{
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i] == text) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
-int IndexOfPrefix(const std::vector<std::string>& lines, const std::string& prefix, int from = 0)
-{
-    for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < lines.size(); ++i) {
-        if (lines[i].compare(0, prefix.size(), prefix) == 0) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
 }
 
 // The lines the input hooks printed, in order.
@@ -66,50 +45,22 @@ std::vector<std::string> HookLines(const std::vector<std::string>& lines)
 void WaitForHooks(ProbeSession& s, std::size_t count)
 {
     s.WaitFor([count](const std::vector<std::string>& lines) { return HookLines(lines).size() >= count; });
-    ASSERT_TRUE(s.WaitForQuiet()) << s.Transcript();
+    ASSERT_TRUE(s.WaitForQuiet()) << s.Report();
 }
 
 // Every sample of a 5 x 5 grid over the window shows the probe's colour.
 void ExpectProbeColour(XClient& x, XWindow window)
 {
-    ScreenImage image;
+    RgbImage image;
     ASSERT_TRUE(x.CaptureWindow(window, &image));
     for (int row = 0; row < 5; ++row) {
         for (int column = 0; column < 5; ++column) {
             const int px = (image.Width() - 1) * column / 4;
             const int py = (image.Height() - 1) * row / 4;
-            const ScreenPixel pixel = image.Pixel(px, py);
-            EXPECT_TRUE(NearPixel(pixel, kProbeColour, 2))
+            const Rgb pixel = image.Pixel(px, py);
+            EXPECT_TRUE(Near(pixel, kProbeColour, 2))
                 << "at " << px << "," << py << ": " << pixel.r << " " << pixel.g << " " << pixel.b;
         }
-    }
-}
-
-// The shell's own sequence of calls, whatever the way the run ended: first
-// Resize with the client size before Init, all with the context current,
-// frames only after Init, Shutdown then the destructor last.
-void ExpectOrderlyRun(const std::vector<std::string>& lines, const ProbeKind& kind)
-{
-    const std::string size = std::to_string(kind.width) + " " + std::to_string(kind.height);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "construct current=0");
-    const int resize = IndexOf(lines, "resize " + size + " current=1");
-    const int init = IndexOf(lines, "init current=1 width=" + std::to_string(kind.width) +
-                                        " height=" + std::to_string(kind.height));
-    const int frame = IndexOf(lines, "frame 1");
-    ASSERT_GE(resize, 0);
-    ASSERT_GE(init, 0);
-    ASSERT_GE(frame, 0);
-    EXPECT_LT(resize, init);
-    EXPECT_LT(init, frame);
-    EXPECT_EQ(IndexOf(lines, "render before init"), -1);
-    EXPECT_EQ(IndexOfPrefix(lines, "resize"), resize) << "the first Resize has the client size";
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2].compare(0, 25, "shutdown current=1 frames"), 0) << lines[lines.size() - 2];
-    EXPECT_EQ(lines.back(), "destroy current=1");
-    // Only the constructor runs before the context exists.
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        EXPECT_EQ(lines[i].find("current=0"), std::string::npos) << "a call without a current context: " << lines[i];
     }
 }
 
@@ -119,15 +70,15 @@ protected:
     void StartProbe(const ProbeKind& kind)
     {
         ASSERT_TRUE(s.Start(kind, kLargeScreenWidth, kLargeScreenHeight));
-        ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Transcript();
-        ASSERT_TRUE(s.WaitForRunning()) << s.Transcript();
+        ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Report();
+        ASSERT_TRUE(s.WaitForRunning()) << s.Report();
     }
 
     // Escape, then the run must end cleanly.
     void EndWithEscape()
     {
         ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
-        EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
+        EXPECT_EQ(s.ExitCode(), 0) << s.Report();
     }
 
     ProbeSession s;
@@ -142,16 +93,16 @@ TEST_P(StartupQuestion, IsAskedBeforeAnyWindowWithTheTitleAsCaption)
     const ProbeKind& kind = *GetParam();
     ProbeSession s;
     ASSERT_TRUE(s.Start(kind, kLargeScreenWidth, kLargeScreenHeight));
-    const XWindow box = s.x.WaitForMessageBox(kind.title, kWaitMs);
-    ASSERT_NE(box, 0u) << s.Transcript();
+    const XWindow box = s.client.WaitForMessageBox(kind.title, kWaitMs);
+    ASSERT_NE(box, 0u) << s.Report();
     // Only the scene object exists while the question is open.
     SleepMs(300);
-    EXPECT_EQ(s.x.FindWindow(kind.title), 0u);
+    EXPECT_EQ(s.client.FindWindow(kind.title), 0u);
     EXPECT_EQ(s.Lines(), std::vector<std::string>{"construct current=0"});
-    ASSERT_TRUE(s.x.AnswerMessageBox(box, XK_Escape));
-    ASSERT_TRUE(s.WaitForRunning()) << s.Transcript();
+    ASSERT_TRUE(s.client.AnswerMessageBox(box, XK_Escape));
+    ASSERT_TRUE(s.WaitForRunning()) << s.Report();
     ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
-    EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
+    EXPECT_EQ(s.ExitCode(), 0) << s.Report();
 }
 
 TEST_P(StartupQuestion, NoGivesAFramedWindowOfTheProgramSizeAtTheOrigin)
@@ -159,26 +110,26 @@ TEST_P(StartupQuestion, NoGivesAFramedWindowOfTheProgramSizeAtTheOrigin)
     const ProbeKind& kind = *GetParam();
     ProbeSession s;
     ASSERT_TRUE(s.Start(kind, kLargeScreenWidth, kLargeScreenHeight));
-    ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Transcript();
-    ASSERT_TRUE(s.WaitForRunning()) << s.Transcript();
+    ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Report();
+    ASSERT_TRUE(s.WaitForRunning()) << s.Report();
 
     int left = 0;
     int top = 0;
     FrameOffset(&left, &top);
     WindowGeometry geometry;
-    ASSERT_TRUE(s.x.Geometry(s.window, &geometry));
+    ASSERT_TRUE(s.client.Geometry(s.window, &geometry));
     EXPECT_EQ(geometry.width, kind.width);
     EXPECT_EQ(geometry.height, kind.height);
     EXPECT_EQ(geometry.x, left) << "outer left edge at the screen's origin";
     EXPECT_EQ(geometry.y, top) << "outer top edge at the screen's origin";
     EXPECT_GT(top, 0) << "a framed window has a caption above its client area";
-    EXPECT_EQ(s.x.WaitForMessageBox("Error", 0), 0u);
+    EXPECT_EQ(s.client.WaitForMessageBox("Error", 0), 0u);
 
     // Frames are presented: the window shows the scene's clear colour.
-    ExpectProbeColour(s.x, s.window);
+    ExpectProbeColour(s.client, s.window);
 
     ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
-    EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
+    EXPECT_EQ(s.ExitCode(), 0) << s.Report();
     ExpectOrderlyRun(s.Lines(), kind);
     EXPECT_EQ(s.run.Stderr(), "");
 }
@@ -188,25 +139,25 @@ TEST_P(StartupQuestion, YesOnAScreenOfTheProgramSizeGivesABorderlessFullscreenWi
     const ProbeKind& kind = *GetParam();
     ProbeSession s;
     ASSERT_TRUE(s.Start(kind, kind.width, kind.height));
-    ASSERT_TRUE(s.AnswerQuestion(XK_Return)) << s.Transcript();
-    ASSERT_TRUE(s.WaitForRunning()) << s.Transcript();
-    EXPECT_TRUE(s.x.WaitForSize(s.window, kind.width, kind.height, kWaitMs));
+    ASSERT_TRUE(s.AnswerQuestion(XK_Return)) << s.Report();
+    ASSERT_TRUE(s.WaitForRunning()) << s.Report();
+    EXPECT_TRUE(s.client.WaitForSize(s.window, kind.width, kind.height, kWaitMs));
 
     WindowGeometry geometry;
-    ASSERT_TRUE(s.x.Geometry(s.window, &geometry));
+    ASSERT_TRUE(s.client.Geometry(s.window, &geometry));
     EXPECT_EQ(geometry.x, 0);
     EXPECT_EQ(geometry.y, 0);
     EXPECT_EQ(geometry.width, kind.width);
     EXPECT_EQ(geometry.height, kind.height);
-    EXPECT_EQ(s.x.WaitForMessageBox("Error", 500), 0u) << "the mode is accepted: no error box";
-    ExpectProbeColour(s.x, s.window);
+    EXPECT_EQ(s.client.WaitForMessageBox("Error", 500), 0u) << "the mode is accepted: no error box";
+    ExpectProbeColour(s.client, s.window);
 
     ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
-    EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
+    EXPECT_EQ(s.ExitCode(), 0) << s.Report();
     ExpectOrderlyRun(s.Lines(), kind);
     int width = 0;
     int height = 0;
-    ASSERT_TRUE(s.x.ScreenSize(&width, &height));
+    ASSERT_TRUE(s.client.ScreenSize(&width, &height));
     EXPECT_EQ(width, kind.width);
     EXPECT_EQ(height, kind.height);
 }
@@ -216,32 +167,32 @@ TEST_P(StartupQuestion, YesOnALargerScreenShowsTheErrorBoxThenRunsWindowed)
     const ProbeKind& kind = *GetParam();
     ProbeSession s;
     ASSERT_TRUE(s.Start(kind, kLargeScreenWidth, kLargeScreenHeight));
-    ASSERT_TRUE(s.AnswerQuestion(XK_Return)) << s.Transcript();
+    ASSERT_TRUE(s.AnswerQuestion(XK_Return)) << s.Report();
 
     // The error box has no caption of its own: the platform's default.
-    const XWindow box = s.x.WaitForMessageBox("Error", kWaitMs);
-    ASSERT_NE(box, 0u) << s.Transcript();
-    EXPECT_EQ(s.x.FindWindow(kind.title), 0u) << "the window comes after the box";
-    ASSERT_TRUE(s.x.AnswerMessageBox(box, XK_Return));
-    ASSERT_TRUE(s.WaitForRunning()) << s.Transcript();
+    const XWindow box = s.client.WaitForMessageBox("Error", kWaitMs);
+    ASSERT_NE(box, 0u) << s.Report();
+    EXPECT_EQ(s.client.FindWindow(kind.title), 0u) << "the window comes after the box";
+    ASSERT_TRUE(s.client.AnswerMessageBox(box, XK_Return));
+    ASSERT_TRUE(s.WaitForRunning()) << s.Report();
 
     int left = 0;
     int top = 0;
     FrameOffset(&left, &top);
     WindowGeometry geometry;
-    ASSERT_TRUE(s.x.Geometry(s.window, &geometry));
+    ASSERT_TRUE(s.client.Geometry(s.window, &geometry));
     EXPECT_EQ(geometry.x, left);
     EXPECT_EQ(geometry.y, top);
     EXPECT_EQ(geometry.width, kind.width);
     EXPECT_EQ(geometry.height, kind.height);
-    ExpectProbeColour(s.x, s.window);
+    ExpectProbeColour(s.client, s.window);
 
     ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
-    EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
+    EXPECT_EQ(s.ExitCode(), 0) << s.Report();
     ExpectOrderlyRun(s.Lines(), kind);
     int width = 0;
     int height = 0;
-    ASSERT_TRUE(s.x.ScreenSize(&width, &height));
+    ASSERT_TRUE(s.client.ScreenSize(&width, &height));
     EXPECT_EQ(width, kLargeScreenWidth);
     EXPECT_EQ(height, kLargeScreenHeight);
 }
@@ -265,17 +216,17 @@ TEST_P(RunEnding, EndsWithExitCodeZeroAfterShutdownAndDestructor)
         ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
         break;
     case Ending::DeleteWindow:
-        ASSERT_TRUE(s.x.SendDeleteWindow(s.window));
+        ASSERT_TRUE(s.client.SendDeleteWindow(s.window));
         break;
     case Ending::AltF4:
-        ASSERT_TRUE(s.x.MovePointerTo(s.window, 5, 5) && s.x.Focus(s.window));
-        ASSERT_TRUE(s.x.KeyDown(XK_Alt_L));
-        ASSERT_TRUE(s.x.TapKey(XK_F4));
-        ASSERT_TRUE(s.x.KeyUp(XK_Alt_L));
+        ASSERT_TRUE(s.client.MovePointerTo(s.window, 5, 5) && s.client.Focus(s.window));
+        ASSERT_TRUE(s.client.KeyDown(XK_Alt_L));
+        ASSERT_TRUE(s.client.TapKey(XK_F4));
+        ASSERT_TRUE(s.client.KeyUp(XK_Alt_L));
         break;
     }
-    EXPECT_EQ(s.ExitCode(), 0) << s.Transcript();
-    EXPECT_FALSE(s.x.Viewable(s.window));
+    EXPECT_EQ(s.ExitCode(), 0) << s.Report();
+    EXPECT_FALSE(s.client.Viewable(s.window));
     ExpectOrderlyRun(s.Lines(), kDeltaProbe);
     EXPECT_EQ(s.run.Stderr(), "");
 }
@@ -301,8 +252,8 @@ TEST_F(WindowedProbe, KeysOtherThanEscapeDoNothing)
     }
     ASSERT_TRUE(s.WaitForQuiet(500));
     EXPECT_TRUE(s.run.Running());
-    EXPECT_TRUE(s.x.Viewable(s.window));
-    EXPECT_EQ(s.Lines().size(), before) << s.Transcript();
+    EXPECT_TRUE(s.client.Viewable(s.window));
+    EXPECT_EQ(s.Lines().size(), before) << s.Report();
     EndWithEscape();
 }
 
@@ -318,21 +269,21 @@ TEST_P(FailedInit, ExitsWithOneLineNamingTheProgramWithoutShutdown)
     ProbeSession s;
     ASSERT_TRUE(s.Start(kDeltaProbe, fullscreen ? kDeltaProbe.width : kLargeScreenWidth,
                         fullscreen ? kDeltaProbe.height : kLargeScreenHeight, {"VELKOR_PROBE_FAIL_INIT=1"}));
-    ASSERT_TRUE(s.AnswerQuestion(fullscreen ? XK_Return : XK_Escape)) << s.Transcript();
-    EXPECT_EQ(s.ExitCode(), 1) << s.Transcript();
+    ASSERT_TRUE(s.AnswerQuestion(fullscreen ? XK_Return : XK_Escape)) << s.Report();
+    EXPECT_EQ(s.ExitCode(), 1) << s.Report();
     EXPECT_EQ(s.run.Stderr(),
               "ProbeDelta: start-up failed: the scene did not initialise: the probe scene was told to fail\n");
     // Deleted without Shutdown, the context still current; never rendered.
     const std::vector<std::string> lines = s.Lines();
-    EXPECT_EQ(IndexOfPrefix(lines, "shutdown"), -1) << s.Transcript();
-    EXPECT_EQ(IndexOfPrefix(lines, "frame"), -1) << s.Transcript();
+    EXPECT_EQ(IndexOfPrefix(lines, "shutdown"), -1) << s.Report();
+    EXPECT_EQ(IndexOfPrefix(lines, "frame"), -1) << s.Report();
     EXPECT_EQ(IndexOf(lines, "render before init"), -1);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "destroy current=1");
-    EXPECT_EQ(s.x.WaitForMessageBox("Error", 0), 0u) << "no message on this path";
+    EXPECT_EQ(s.client.WaitForMessageBox("Error", 0), 0u) << "no message on this path";
     int width = 0;
     int height = 0;
-    ASSERT_TRUE(s.x.ScreenSize(&width, &height));
+    ASSERT_TRUE(s.client.ScreenSize(&width, &height));
     EXPECT_EQ(width, fullscreen ? kDeltaProbe.width : kLargeScreenWidth);
     EXPECT_EQ(height, fullscreen ? kDeltaProbe.height : kLargeScreenHeight);
 }
@@ -351,10 +302,16 @@ TEST(StartupFailure, ADeadDisplayExitsWithOneClearLine)
         int code = -1;
         ASSERT_TRUE(run.WaitForExit(kWaitMs, &code)) << "no display must not hang";
         EXPECT_EQ(code, 1);
-        const std::vector<std::string> lines = SplitLines(run.Stderr());
-        ASSERT_EQ(lines.size(), 1u) << run.Stderr();
-        EXPECT_EQ(lines[0].rfind(std::string(kind->name) + ": start-up failed: ", 0), 0u) << lines[0];
+        // The line names the display it could not open.
+        EXPECT_EQ(run.Stderr(), std::string(kind->name) + ": start-up failed: no X display could be opened at " +
+                                    dead + "\n");
     }
+    ProgramRun run;
+    ASSERT_TRUE(run.Start(kDeltaProbe.path, "/tmp", ""));
+    int code = -1;
+    ASSERT_TRUE(run.WaitForExit(kWaitMs, &code));
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(run.Stderr(), "ProbeDelta: start-up failed: no X display could be opened: DISPLAY is not set\n");
 }
 
 // --------------------------------------------------------- mouse routing
@@ -373,26 +330,26 @@ TEST_P(DeltaRoutingDrag, CallsTheButtonsHooksWithEachMovement)
 {
     StartProbe(kDeltaProbe);
     const DeltaCase& drag = GetParam();
-    ASSERT_TRUE(s.x.MovePointerTo(s.window, 100, 100));
+    ASSERT_TRUE(s.client.MovePointerTo(s.window, 100, 100));
     SleepMs(50);
     if (drag.buttons != Buttons::Right) {
-        ASSERT_TRUE(s.x.ButtonDown(MouseButton::Left));
+        ASSERT_TRUE(s.client.ButtonDown(MouseButton::Left));
     }
     if (drag.buttons != Buttons::Left) {
-        ASSERT_TRUE(s.x.ButtonDown(MouseButton::Right));
+        ASSERT_TRUE(s.client.ButtonDown(MouseButton::Right));
     }
     SleepMs(50);
-    ASSERT_TRUE(s.x.MoveInSteps(s.window, 100, 100, 150, 80, 5));
+    ASSERT_TRUE(s.client.MoveInSteps(s.window, 100, 100, 150, 80, 5));
     if (drag.buttons != Buttons::Right) {
-        ASSERT_TRUE(s.x.ButtonUp(MouseButton::Left));
+        ASSERT_TRUE(s.client.ButtonUp(MouseButton::Left));
     }
     if (drag.buttons != Buttons::Left) {
-        ASSERT_TRUE(s.x.ButtonUp(MouseButton::Right));
+        ASSERT_TRUE(s.client.ButtonUp(MouseButton::Right));
     }
     // Movement after the release calls nothing.
-    ASSERT_TRUE(s.x.MoveInSteps(s.window, 150, 80, 200, 200, 3));
+    ASSERT_TRUE(s.client.MoveInSteps(s.window, 150, 80, 200, 200, 3));
     WaitForHooks(s, drag.expected.size());
-    EXPECT_EQ(HookLines(s.Lines()), drag.expected) << s.Transcript();
+    EXPECT_EQ(HookLines(s.Lines()), drag.expected) << s.Report();
     EndWithEscape();
 }
 
@@ -423,58 +380,58 @@ TEST_F(WindowedProbe, ADragMeasuresFromTheLastMovementSeenBeforeThePress)
 {
     StartProbe(kDeltaProbe);
     // Moves without a button set the last position and call nothing.
-    ASSERT_TRUE(s.x.MoveInSteps(s.window, 300, 300, 200, 200, 4));
+    ASSERT_TRUE(s.client.MoveInSteps(s.window, 300, 300, 200, 200, 4));
     SleepMs(50);
-    ASSERT_TRUE(s.x.ButtonDown(MouseButton::Left));
+    ASSERT_TRUE(s.client.ButtonDown(MouseButton::Left));
     SleepMs(50);
     // The press by itself moves nothing; the first movement measures from (200, 200).
-    ASSERT_TRUE(s.x.MovePointerTo(s.window, 230, 190));
+    ASSERT_TRUE(s.client.MovePointerTo(s.window, 230, 190));
     SleepMs(50);
-    ASSERT_TRUE(s.x.ButtonUp(MouseButton::Left));
+    ASSERT_TRUE(s.client.ButtonUp(MouseButton::Left));
     WaitForHooks(s, 1);
-    EXPECT_EQ(HookLines(s.Lines()), std::vector<std::string>{"left 30 -10"}) << s.Transcript();
+    EXPECT_EQ(HookLines(s.Lines()), std::vector<std::string>{"left 30 -10"}) << s.Report();
     EndWithEscape();
 }
 
 TEST_F(WindowedProbe, AButtonReleasedOutsideTheWindowKeepsTheDragGoing)
 {
     StartProbe(kDeltaProbe);
-    ASSERT_TRUE(s.x.MovePointerTo(s.window, 100, 100));
+    ASSERT_TRUE(s.client.MovePointerTo(s.window, 100, 100));
     SleepMs(50);
-    ASSERT_TRUE(s.x.ButtonDown(MouseButton::Left));
+    ASSERT_TRUE(s.client.ButtonDown(MouseButton::Left));
     SleepMs(50);
-    ASSERT_TRUE(s.x.MoveInSteps(s.window, 100, 100, 120, 100, 2));
+    ASSERT_TRUE(s.client.MoveInSteps(s.window, 100, 100, 120, 100, 2));
     // Out to the right of the client area, released there: not seen.
-    ASSERT_TRUE(s.x.MoveInSteps(s.window, 120, 100, kDeltaProbe.width + 100, 100, 3));
-    ASSERT_TRUE(s.x.ButtonUp(MouseButton::Left));
+    ASSERT_TRUE(s.client.MoveInSteps(s.window, 120, 100, kDeltaProbe.width + 100, 100, 3));
+    ASSERT_TRUE(s.client.ButtonUp(MouseButton::Left));
     SleepMs(100);
     // Back over the client area: the drag goes on, with the whole jump from
     // the last position seen inside as one delta.
-    ASSERT_TRUE(s.x.MovePointerTo(s.window, 200, 100));
+    ASSERT_TRUE(s.client.MovePointerTo(s.window, 200, 100));
     SleepMs(50);
-    ASSERT_TRUE(s.x.MovePointerTo(s.window, 210, 105));
+    ASSERT_TRUE(s.client.MovePointerTo(s.window, 210, 105));
     SleepMs(50);
     // A press and release inside end it.
-    ASSERT_TRUE(s.x.ButtonDown(MouseButton::Left));
+    ASSERT_TRUE(s.client.ButtonDown(MouseButton::Left));
     SleepMs(30);
-    ASSERT_TRUE(s.x.ButtonUp(MouseButton::Left));
+    ASSERT_TRUE(s.client.ButtonUp(MouseButton::Left));
     SleepMs(30);
-    ASSERT_TRUE(s.x.MoveInSteps(s.window, 210, 105, 260, 105, 2));
+    ASSERT_TRUE(s.client.MoveInSteps(s.window, 210, 105, 260, 105, 2));
     s.WaitFor([](const std::vector<std::string>& lines) {
         return std::find(lines.begin(), lines.end(), "left 10 5") != lines.end();
     });
     ASSERT_TRUE(s.WaitForQuiet());
 
     const std::vector<std::string> left = s.LinesStartingWith("left ");
-    ASSERT_GE(left.size(), 4u) << s.Transcript();
+    ASSERT_GE(left.size(), 4u) << s.Report();
     EXPECT_EQ(left[0], "left 10 0");
     EXPECT_EQ(left[1], "left 10 0");
     // Positions outside the client area are never passed on: the sum of all
     // deltas is the movement between the first and last positions seen.
     const Sum sum = SumOf(left, "left");
-    EXPECT_EQ(sum.a, 210 - 100) << s.Transcript();
-    EXPECT_EQ(sum.b, 105 - 100) << s.Transcript();
-    EXPECT_EQ(left.back(), "left 10 5") << s.Transcript();
+    EXPECT_EQ(sum.a, 210 - 100) << s.Report();
+    EXPECT_EQ(sum.b, 105 - 100) << s.Report();
+    EXPECT_EQ(left.back(), "left 10 5") << s.Report();
     EndWithEscape();
 }
 
@@ -491,15 +448,15 @@ TEST_P(AbsoluteRoutingDrag, PaintsAtEachPositionWithTheLeftButtonOnly)
 {
     StartProbe(kAbsoluteProbe);
     const AbsoluteCase& drag = GetParam();
-    ASSERT_TRUE(s.x.MovePointerTo(s.window, drag.x1, drag.y1));
+    ASSERT_TRUE(s.client.MovePointerTo(s.window, drag.x1, drag.y1));
     SleepMs(50);
-    ASSERT_TRUE(s.x.ButtonDown(drag.button));
+    ASSERT_TRUE(s.client.ButtonDown(drag.button));
     SleepMs(100);  // a press by itself paints nothing
-    ASSERT_TRUE(s.x.MoveInSteps(s.window, drag.x1, drag.y1, drag.x2, drag.y2, drag.steps));
-    ASSERT_TRUE(s.x.ButtonUp(drag.button));
-    ASSERT_TRUE(s.x.MoveInSteps(s.window, drag.x2, drag.y2, 300, 300, 2));
+    ASSERT_TRUE(s.client.MoveInSteps(s.window, drag.x1, drag.y1, drag.x2, drag.y2, drag.steps));
+    ASSERT_TRUE(s.client.ButtonUp(drag.button));
+    ASSERT_TRUE(s.client.MoveInSteps(s.window, drag.x2, drag.y2, 300, 300, 2));
     WaitForHooks(s, drag.expected.size());
-    EXPECT_EQ(HookLines(s.Lines()), drag.expected) << s.Transcript();
+    EXPECT_EQ(HookLines(s.Lines()), drag.expected) << s.Report();
     EndWithEscape();
 }
 

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <string>
 #include <vector>
@@ -123,22 +126,42 @@ TEST(XServerAndClient, ReadBackWhatIsOnTheScreen)
     EXPECT_EQ(geometry.width, 30);
     EXPECT_EQ(geometry.height, 40);
 
-    ScreenImage image;
+    RgbImage image;
     ASSERT_TRUE(x.CaptureRoot(5, 15, 40, 50, &image));
-    EXPECT_TRUE(NearPixel(image.Pixel(5, 5), ScreenPixel{0x11, 0xAA, 0x33}, 0)) << "the window's first pixel";
-    EXPECT_TRUE(NearPixel(image.Pixel(34, 44), ScreenPixel{0x11, 0xAA, 0x33}, 0)) << "its last pixel";
-    EXPECT_FALSE(NearPixel(image.Pixel(4, 4), ScreenPixel{0x11, 0xAA, 0x33}, 0)) << "just outside it";
+    const Rgb green{0x11, 0xAA, 0x33};
+    EXPECT_TRUE(Near(image.Pixel(5, 5), green, 0)) << "the window's first pixel";
+    EXPECT_TRUE(Near(image.Pixel(34, 44), green, 0)) << "its last pixel";
+    EXPECT_FALSE(Near(image.Pixel(4, 4), green, 0)) << "just outside it";
     EXPECT_EQ(image.Pixel(40, 0).r, -1) << "outside the image";
     EXPECT_FALSE(x.CaptureRoot(300, 200, 40, 50, &image)) << "partly off the screen";
 
     x.ClosePlainWindow(plain);
     EXPECT_TRUE(x.WaitForWindowGone(plain, 1000));
 
-    const std::string display = server.Display();
+    // A connection of the test's own to that server's socket: it ends only
+    // when that very server does. Its display number alone would not tell,
+    // since another test's server may take the freed number at once.
+    const int watch = ConnectToDisplaySocket(server.Display());
+    ASSERT_GE(watch, 0);
+    const pid_t pid = server.Pid();
     x.Close();
     server.Stop();
-    XClient late;
-    EXPECT_FALSE(late.Open(display)) << "the server is gone after Stop";
+    EXPECT_FALSE(server.Running());
+    EXPECT_TRUE(WaitForSocketClose(watch, 5000)) << "the server still holds its connections after Stop";
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), -1) << "the server's process is reaped";
+    EXPECT_EQ(errno, ECHILD);
+}
+
+// The watch sees a server that runs as running, and no server at all as no
+// connection.
+TEST(XServerAndClient, DisplaySocketFollowsItsServer)
+{
+    XServer server;
+    ASSERT_TRUE(server.Start(64, 64)) << server.Log();
+    const int watch = ConnectToDisplaySocket(server.Display());
+    ASSERT_GE(watch, 0);
+    EXPECT_FALSE(WaitForSocketClose(watch, 200)) << "closed while the server runs";
+    EXPECT_EQ(ConnectToDisplaySocket(UnusedDisplay()), -1);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 // ACTIONS narrows the script for finding what memory growth comes from:
 // "all" (the default), "input" (no resizes) or "resize" (resizes only).
 // PICTURE.ppm receives what the window shows at the end, before Escape.
-#include "tests/support/Programs.h"
-#include "tests/support/XSession.h"
+#include "demos/Programs.h"
+#include "tests/support/ProgramSession.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -219,12 +219,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string programDir = resolved;
-    const ProgramInfo* program = nullptr;
-    for (const ProgramInfo& candidate : kPrograms) {
-        if (std::strcmp(candidate.name, argv[2]) == 0) {
-            program = &candidate;
-        }
-    }
+    const ProgramInfo* program = FindProgram(argv[2]);
     if (program == nullptr) {
         std::fprintf(stderr, "soak: no program named %s\n", argv[2]);
         return 2;
@@ -237,28 +232,19 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    XServer server;
-    if (!server.Start(kScreenWidth, kScreenHeight)) {
-        std::fprintf(stderr, "soak: Xvfb did not start: %s\n", server.Log().c_str());
+    ProgramSession session;
+    if (!session.StartServer(kScreenWidth, kScreenHeight) ||
+        !session.Launch(programDir + "/" + program->name, programDir) || !session.Answer(program->title, XK_Escape) ||
+        !session.WaitForWindow(program->title, program->width, program->height)) {
+        std::fprintf(stderr, "soak: %s\n", session.Report().c_str());
         return 1;
     }
-    ProgramRun run;
-    if (!run.Start(programDir + "/" + program->name, programDir, server.Display())) {
-        std::fprintf(stderr, "soak: cannot start %s/%s\n", programDir.c_str(), program->name);
-        return 1;
-    }
-    XClient x;
-    if (!x.Open(server.Display())) {
-        return Fail(run, "cannot connect to the X server");
-    }
-    const XWindow box = x.WaitForMessageBox(program->title, 15000);
-    if (box == 0 || !x.AnswerMessageBox(box, XK_Escape)) {
-        return Fail(run, "the start-up question did not appear or could not be answered");
-    }
-    const XWindow window = x.WaitForWindow(program->title, 15000);
+    ProgramRun& run = session.run;
+    XClient& x = session.client;
+    const XWindow window = session.window;
     WindowGeometry full;
-    if (window == 0 || !x.Geometry(window, &full)) {
-        return Fail(run, "the program's window did not appear");
+    if (!x.Geometry(window, &full)) {
+        return Fail(run, "the program's window vanished");
     }
 
     SleepMs(1000);
@@ -297,7 +283,7 @@ int main(int argc, char** argv)
     const std::string endParts = ResidentParts(run.Pid());
 
     if (argc > 6) {
-        ScreenImage picture;
+        RgbImage picture;
         if (!x.CaptureWindow(window, &picture) || !picture.SavePpm(argv[6])) {
             std::fprintf(stderr, "soak: cannot save the picture %s\n", argv[6]);
         }

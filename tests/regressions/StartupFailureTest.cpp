@@ -7,59 +7,46 @@
 // gtest first: the X headers behind the harness define None and Bool.
 #include <gtest/gtest.h>
 
-#include "tests/support/Programs.h"
-#include "tests/support/XSession.h"
+#include "tests/support/Files.h"
+#include "tests/support/ProgramTest.h"
+#include "tests/support/TempFolder.h"
+#include "tools/assetgen/TgaWriter.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
-const char* const kDataFiles[] = {
-    "parallax_color_texture.tga",
-    "parallax_normbump_texture.tga",
-    "parallax_vert_shad.txt",
-    "parallax_frag_shad.txt",
-};
-
-std::string ProgramDir()
+const ProgramInfo& Brightfold()
 {
-    const char* dir = std::getenv("VELKOR_PROGRAM_DIR");
-    return dir != nullptr ? dir : ".";
+    return TheProgram("Brightfold");
 }
 
-std::string ReadFile(const std::string& path)
+// The files a program reads from its working directory, from its table line.
+std::vector<std::string> DataFiles(const ProgramInfo& program)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::vector<std::string> files;
+    std::istringstream names(program.dataFiles);
+    for (std::string name; names >> name;) {
+        files.push_back(name);
+    }
+    return files;
 }
 
-bool WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
-// A well-formed uncompressed TGA of the given size and depth, bottom row first.
+// A well-formed uncompressed TGA of one grey, bottom row first.
 std::string TgaFile(int width, int height, int bitsPerPixel)
 {
-    std::string bytes(18, '\0');
-    bytes[2] = 2;
-    bytes[12] = static_cast<char>(width & 0xFF);
-    bytes[13] = static_cast<char>(width >> 8);
-    bytes[14] = static_cast<char>(height & 0xFF);
-    bytes[15] = static_cast<char>(height >> 8);
-    bytes[16] = static_cast<char>(bitsPerPixel);
-    bytes.append(static_cast<std::size_t>(width) * height * (bitsPerPixel / 8), '\x7f');
-    return bytes;
+    const Bytes pixels(static_cast<std::size_t>(width) * height * (bitsPerPixel / 8), 0x7f);
+    const Bytes file = EncodeTga(width, height, pixels, TgaLayout{false, false, bitsPerPixel});
+    return std::string(file.begin(), file.end());
 }
 
 // The lines of stderr that report a failed start-up.
@@ -74,40 +61,20 @@ std::vector<std::string> FailureLines(const std::string& program, const std::str
     return found;
 }
 
-// A private folder holding copies of Brightfold's four data files.
-class DataFolder {
+// A private folder holding copies of Brightfold's data files.
+class DataFolder : public TempFolder {
 public:
-    bool Make()
+    DataFolder() : TempFolder("velkor-startup") {}
+    bool Fill() const
     {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/velkor-startup-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) {
-            return false;
-        }
-        path_ = pattern;
-        for (const char* file : kDataFiles) {
-            const std::string bytes = ReadFile(ProgramDir() + "/" + file);
-            if (bytes.empty() || !WriteFile(path_ + "/" + file, bytes)) {
+        for (const std::string& file : DataFiles(Brightfold())) {
+            const std::string bytes = ReadText(ProgramPath(file));
+            if (bytes.empty() || !Write(file, bytes)) {
                 return false;
             }
         }
         return true;
     }
-    ~DataFolder()
-    {
-        if (path_.empty()) {
-            return;
-        }
-        for (const char* file : kDataFiles) {
-            std::remove((path_ + "/" + file).c_str());
-        }
-        rmdir(path_.c_str());
-    }
-    const std::string& Path() const { return path_; }
-    std::string File(const char* name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
 };
 
 class StartupFailure : public testing::Test {
@@ -126,23 +93,29 @@ protected:
         server_ = nullptr;
     }
 
-    // Starts the program from the folder, answers the start-up question No
-    // and waits for it to end.
-    void RunToExit(const ProgramInfo& program, const std::string& folder, const std::vector<std::string>& extraEnv = {})
+    // Starts the program from the folder on the shared server and answers
+    // the start-up question No.
+    void StartAnsweredNo(const ProgramInfo& program, const std::string& folder,
+                         const std::vector<std::string>& extraEnv = {})
     {
         ASSERT_NE(server_, nullptr) << "Xvfb did not start";
-        const std::string executable = ProgramDir() + "/" + program.name;
-        ASSERT_TRUE(run_.Start(executable, folder, server_->Display(), extraEnv)) << executable;
-        XClient x;
-        ASSERT_TRUE(x.Open(server_->Display()));
-        const XWindow box = x.WaitForMessageBox(program.title, 15000);
-        ASSERT_NE(box, 0u) << "no start-up question; stderr: " << run_.Stderr();
-        ASSERT_TRUE(x.AnswerMessageBox(box, XK_Escape));
-        ASSERT_TRUE(run_.WaitForExit(20000, &exitCode_)) << program.name << " did not end";
+        ASSERT_TRUE(session_.UseDisplay(server_->Display()) &&
+                    session_.Launch(ProgramPath(program.name), folder, extraEnv) &&
+                    session_.Answer(program.title, XK_Escape))
+            << session_.Report();
+    }
+
+    // The same, then waits for the program to end.
+    void RunToExit(const ProgramInfo& program, const std::string& folder, const std::vector<std::string>& extraEnv = {})
+    {
+        StartAnsweredNo(program, folder, extraEnv);
+        exitCode_ = session_.ExitCode();
+        ASSERT_NE(exitCode_, -1) << program.name << " did not end";
     }
 
     static XServer* server_;
-    ProgramRun run_;
+    ProgramSession session_;
+    ProgramRun& run_ = session_.run;
     int exitCode_ = -1;
 };
 
@@ -159,16 +132,16 @@ TEST_P(NoDisplay, EndsWithCodeOneAndOneLine)
     ASSERT_FALSE(gone.empty());
     const ProgramInfo& program = GetParam();
     ProgramRun run;
-    ASSERT_TRUE(run.Start(ProgramDir() + "/" + program.name, ProgramDir(), gone));
+    ASSERT_TRUE(run.Start(ProgramPath(program.name), ProgramDir(), gone));
     int code = -1;
     ASSERT_TRUE(run.WaitForExit(20000, &code)) << program.name << " did not end without a display";
     EXPECT_EQ(code, 1);
     const std::vector<std::string> lines = SplitLines(run.Stderr());
     ASSERT_EQ(lines.size(), 1u) << "stderr:\n" << run.Stderr();
     EXPECT_EQ(FailureLines(program.name, run.Stderr()).size(), 1u) << lines[0];
-    // With no display there is no window: the line must say so, not blame
-    // the scene or OpenGL for what is the platform's failure.
-    EXPECT_NE(lines.back().find("the window could not be created"), std::string::npos) << lines.back();
+    // The line names the display that could not be opened, not the scene
+    // or OpenGL.
+    EXPECT_EQ(lines.back(), std::string(program.name) + ": start-up failed: no X display could be opened at " + gone);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, NoDisplay, testing::ValuesIn(kPrograms),
@@ -182,6 +155,8 @@ struct DataFault {
     bool remove;        // missing instead of rewritten
     std::string (*contents)(const std::string& original);
     bool logAllowed;    // a compiler log may come before the line
+    bool (*replace)(const std::string& path) = nullptr;  // or replaced by something that is not a plain file
+    const char* says = nullptr;                          // words the line must hold besides the file's name
 };
 
 std::string Truncated(const std::string& original) { return original.substr(0, 18 + 4000); }
@@ -206,6 +181,63 @@ std::string UndeclaredName(const std::string& original)
     return original.substr(0, brace) + "  undeclaredValue = 1.0;\n}\n";
 }
 
+// A TGA header and pixels of a given type and depth, 512 x 512.
+std::string TgaOfType(int imageType, int bitsPerPixel)
+{
+    Bytes bytes = TgaHeader(static_cast<std::uint8_t>(imageType), 512, 512, static_cast<std::uint8_t>(bitsPerPixel));
+    bytes.resize(bytes.size() + std::size_t{512} * 512 * static_cast<std::size_t>(bitsPerPixel / 8), 0x7f);
+    return std::string(bytes.begin(), bytes.end());
+}
+std::string FortyBits(const std::string&) { return TgaOfType(2, 40); }
+std::string GreyscaleOf32Bits(const std::string&) { return TgaOfType(3, 32); }
+
+// Just past the largest source accepted, in real GLSL padded with a comment.
+std::string OverOneMebibyte(const std::string& original)
+{
+    std::string source = original + "//";
+    source.append(1024 * 1024 + 1 - source.size(), 'x');
+    return source;
+}
+std::string NulInside(const std::string& original)
+{
+    std::string source = original;
+    source.insert(source.find('\n') + 1, 1, '\0');
+    return source;
+}
+
+bool MakeFifo(const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }
+bool MakeDirectory(const std::string& path) { return mkdir(path.c_str(), 0700) == 0; }
+// A device that never ends: read as a file it would give zeros for ever.
+bool LinkToDevZero(const std::string& path) { return symlink("/dev/zero", path.c_str()) == 0; }
+bool MakeSocket(const std::string& path)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) {
+        return false;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        close(fd);
+        return false;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);  // the socket file stays
+    return bound;
+}
+// 1 GiB of NUL bytes, sparse: nothing of it is written to the disk.
+bool MakeGibibyteOfNuls(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    const bool sized = ftruncate(fd, off_t{1} << 30) == 0;
+    close(fd);
+    return sized;
+}
+
 const DataFault kFaults[] = {
     {"MissingColourTexture", "parallax_color_texture.tga", true, nullptr, false},
     {"MissingNormBumpTexture", "parallax_normbump_texture.tga", true, nullptr, false},
@@ -220,6 +252,25 @@ const DataFault kFaults[] = {
     {"VertexShaderNotGlsl", "parallax_vert_shad.txt", false, NotGlsl, true},
     {"FragmentShaderUndeclaredName", "parallax_frag_shad.txt", false, UndeclaredName, true},
     {"EmptyVertexShader", "parallax_vert_shad.txt", false, Empty, false},
+    // Not plain files: refused at once, where opening them the ordinary
+    // way would wait for ever (a FIFO) or read without end (a device).
+    {"FifoColourTexture", "parallax_color_texture.tga", false, nullptr, false, MakeFifo, "is a FIFO"},
+    {"FifoNormBumpTexture", "parallax_normbump_texture.tga", false, nullptr, false, MakeFifo, "is a FIFO"},
+    {"FifoVertexShader", "parallax_vert_shad.txt", false, nullptr, false, MakeFifo, "is a FIFO"},
+    {"FifoFragmentShader", "parallax_frag_shad.txt", false, nullptr, false, MakeFifo, "is a FIFO"},
+    {"DirectoryColourTexture", "parallax_color_texture.tga", false, nullptr, false, MakeDirectory, "is a directory"},
+    {"DeviceNormBumpTexture", "parallax_normbump_texture.tga", false, nullptr, false, LinkToDevZero, "is a device"},
+    {"DeviceFragmentShader", "parallax_frag_shad.txt", false, nullptr, false, LinkToDevZero, "is a device"},
+    {"SocketVertexShader", "parallax_vert_shad.txt", false, nullptr, false, MakeSocket, "is a socket"},
+    // Shader sources no compiler should be handed.
+    {"GibibyteOfNulsAsFragmentShader", "parallax_frag_shad.txt", false, nullptr, false, MakeGibibyteOfNuls,
+     "1073741824 bytes"},
+    {"VertexShaderOverOneMebibyte", "parallax_vert_shad.txt", false, OverOneMebibyte, false, nullptr, "1 MiB"},
+    {"NulInFragmentShader", "parallax_frag_shad.txt", false, NulInside, false, nullptr, "NUL byte"},
+    // Images described as they are, not as the reader labels them.
+    {"FortyBitColourTexture", "parallax_color_texture.tga", false, FortyBits, false, nullptr, "40 bits"},
+    {"GreyscaleNormBumpTexture", "parallax_normbump_texture.tga", false, GreyscaleOf32Bits, false, nullptr,
+     "greyscale image at 32 bits"},
 };
 
 class BrightfoldDataFault : public StartupFailure, public testing::WithParamInterface<DataFault> {};
@@ -228,20 +279,26 @@ TEST_P(BrightfoldDataFault, EndsWithCodeOneAndNamesTheFile)
 {
     const DataFault& fault = GetParam();
     DataFolder folder;
-    ASSERT_TRUE(folder.Make()) << "Brightfold's data files are not beside it in " << ProgramDir();
+    ASSERT_TRUE(folder.Fill()) << "Brightfold's data files are not beside it in " << ProgramDir();
     if (fault.remove) {
-        ASSERT_EQ(std::remove(folder.File(fault.file).c_str()), 0);
+        ASSERT_TRUE(folder.Remove(fault.file));
+    } else if (fault.replace != nullptr) {
+        ASSERT_TRUE(folder.Remove(fault.file));
+        ASSERT_TRUE(fault.replace(folder.File(fault.file))) << fault.file;
     } else {
-        const std::string original = ReadFile(folder.File(fault.file));
-        ASSERT_TRUE(WriteFile(folder.File(fault.file), fault.contents(original)));
+        const std::string original = ReadText(folder.File(fault.file));
+        ASSERT_TRUE(folder.Write(fault.file, fault.contents(original)));
     }
 
-    RunToExit(kPrograms[0], folder.Path());
+    RunToExit(Brightfold(), folder.Path());
     EXPECT_EQ(exitCode_, 1);
     const std::string stderrText = run_.Stderr();
     const std::vector<std::string> failures = FailureLines("Brightfold", stderrText);
     ASSERT_EQ(failures.size(), 1u) << "stderr:\n" << stderrText;
     EXPECT_NE(failures[0].find(fault.file), std::string::npos) << failures[0];
+    if (fault.says != nullptr) {
+        EXPECT_NE(failures[0].find(fault.says), std::string::npos) << failures[0];
+    }
     const std::vector<std::string> lines = SplitLines(stderrText);
     if (fault.logAllowed) {
         EXPECT_EQ(lines.back(), failures[0]) << "the failure line comes last";
@@ -253,27 +310,64 @@ TEST_P(BrightfoldDataFault, EndsWithCodeOneAndNamesTheFile)
 INSTANTIATE_TEST_SUITE_P(Files, BrightfoldDataFault, testing::ValuesIn(kFaults),
                          [](const testing::TestParamInfo<DataFault>& param) { return std::string(param.param.name); });
 
+// ---- OpenGL without what Brightfold calls ---------------------------------
+
+struct MissingExtension {
+    const char* name;
+    const char* removed;  // from MESA_EXTENSION_OVERRIDE
+    const char* named;    // what the line names as missing
+};
+
+class BrightfoldWithout : public StartupFailure, public testing::WithParamInterface<MissingExtension> {};
+
+// Checked before any of the extension's functions is called: the program
+// ends with its one line, not inside the extension loader.
+TEST_P(BrightfoldWithout, EndsWithCodeOneAndNamesTheExtension)
+{
+    const MissingExtension& c = GetParam();
+    RunToExit(Brightfold(), ProgramDir(), {std::string("MESA_EXTENSION_OVERRIDE=-") + c.removed});
+    EXPECT_EQ(exitCode_, 1);
+    const std::string stderrText = run_.Stderr();
+    const std::vector<std::string> failures = FailureLines("Brightfold", stderrText);
+    ASSERT_EQ(failures.size(), 1u) << "stderr:\n" << stderrText;
+    EXPECT_NE(failures[0].find(std::string("the OpenGL context does not offer ") + c.named), std::string::npos)
+        << failures[0];
+    // Mesa may warn about the override itself; nothing else is printed.
+    for (const std::string& line : SplitLines(stderrText)) {
+        EXPECT_TRUE(line == failures[0] || line.rfind("Warning: extension", 0) == 0) << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Extensions, BrightfoldWithout,
+    testing::Values(MissingExtension{"ShaderObjects", "GL_ARB_shader_objects", "GL_ARB_shader_objects"},
+                    MissingExtension{"VertexShader", "GL_ARB_vertex_shader", "GL_ARB_vertex_shader"},
+                    MissingExtension{"FragmentShader", "GL_ARB_fragment_shader", "GL_ARB_fragment_shader"},
+                    // Mesa cannot take this one away alone: its always-offered
+                    // extensions go together, GL_ARB_shader_objects first.
+                    MissingExtension{"ShadingLanguage", "GL_ARB_shading_language_100", "GL_ARB_"}),
+    [](const testing::TestParamInfo<MissingExtension>& param) { return std::string(param.param.name); });
+
 // A fragment shader that compiles with a warning is refused on every start,
 // not only on the first: the GL's shader cache must not hand back a clean
 // log for a source it has seen compile before.
 TEST_F(StartupFailure, AWarningShaderIsRefusedOnEveryStart)
 {
     DataFolder folder;
-    ASSERT_TRUE(folder.Make()) << "Brightfold's data files are not beside it in " << ProgramDir();
-    const std::string source = ReadFile(folder.File("parallax_frag_shad.txt"));
+    ASSERT_TRUE(folder.Fill()) << "Brightfold's data files are not beside it in " << ProgramDir();
+    const std::string source = ReadText(folder.File("parallax_frag_shad.txt"));
     const std::size_t versionEnd = source.find('\n') + 1;
-    ASSERT_TRUE(WriteFile(folder.File("parallax_frag_shad.txt"),
-                          source.substr(0, versionEnd) + "#extension GL_VELKOR_no_such_extension : warn\n" +
-                              source.substr(versionEnd)));
-    char cache[] = "/tmp/velkor-shader-cache-XXXXXX";
-    ASSERT_NE(mkdtemp(cache), nullptr);
+    ASSERT_TRUE(folder.Write("parallax_frag_shad.txt", source.substr(0, versionEnd) +
+                                                           "#extension GL_VELKOR_no_such_extension : warn\n" +
+                                                           source.substr(versionEnd)));
+    const TempFolder cache("velkor-shader-cache");
+    ASSERT_FALSE(cache.Path().empty());
 
     for (int attempt = 1; attempt <= 2; ++attempt) {
-        RunToExit(kPrograms[0], folder.Path(), {std::string("XDG_CACHE_HOME=") + cache});
+        RunToExit(Brightfold(), folder.Path(), {"XDG_CACHE_HOME=" + cache.Path()});
         EXPECT_EQ(exitCode_, 1) << "attempt " << attempt;
         EXPECT_NE(run_.Stderr().find("parallax_frag_shad.txt"), std::string::npos) << run_.Stderr();
     }
-    std::system((std::string("rm -rf '") + cache + "'").c_str());
 }
 
 // The same folder with nothing changed starts: the faults above are what
@@ -281,22 +375,14 @@ TEST_F(StartupFailure, AWarningShaderIsRefusedOnEveryStart)
 TEST_F(StartupFailure, IntactCopyOfTheDataStarts)
 {
     DataFolder folder;
-    ASSERT_TRUE(folder.Make()) << "Brightfold's data files are not beside it in " << ProgramDir();
-    ASSERT_NE(server_, nullptr);
-    ASSERT_TRUE(run_.Start(ProgramDir() + "/Brightfold", folder.Path(), server_->Display()));
-    XClient x;
-    ASSERT_TRUE(x.Open(server_->Display()));
-    const XWindow box = x.WaitForMessageBox(kPrograms[0].title, 15000);
-    ASSERT_NE(box, 0u);
-    ASSERT_TRUE(x.AnswerMessageBox(box, XK_Escape));
-    const XWindow window = x.WaitForWindow(kPrograms[0].title, 15000);
-    ASSERT_NE(window, 0u);
-    SleepMs(500);
-    ASSERT_TRUE(run_.Running()) << "stderr:\n" << run_.Stderr();
-    ASSERT_TRUE(x.Focus(window));
-    ASSERT_TRUE(x.TapKey(XK_Escape));
-    ASSERT_TRUE(run_.WaitForExit(15000, &exitCode_));
-    EXPECT_EQ(exitCode_, 0);
+    ASSERT_TRUE(folder.Fill()) << "Brightfold's data files are not beside it in " << ProgramDir();
+    StartAnsweredNo(Brightfold(), folder.Path());
+    ASSERT_TRUE(session_.WaitForWindow(Brightfold().title, Brightfold().width, Brightfold().height) &&
+                session_.WaitForFirstFrame())
+        << session_.Report();
+    ASSERT_TRUE(run_.Running()) << session_.Report();
+    ASSERT_TRUE(session_.TapKeyInWindow(XK_Escape));
+    EXPECT_EQ(session_.ExitCode(), 0) << session_.Report();
     EXPECT_TRUE(FailureLines("Brightfold", run_.Stderr()).empty()) << run_.Stderr();
 }
 

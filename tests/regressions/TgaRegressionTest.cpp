@@ -3,16 +3,14 @@
 // result: refused with no pixel data, or loaded with the header's size and
 // exactly width x height x (depth / 8) readable pixel bytes.
 #include "assets/TgaImage.h"
+#include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,8 +20,7 @@ namespace fs = std::filesystem;
 
 fs::path InputFolder()
 {
-    const char* source = std::getenv("VELKOR_SOURCE_DIR");
-    return fs::path(source != nullptr ? source : ".") / "tests" / "regressions" / "tga";
+    return SourcePath("tests/regressions/tga");
 }
 
 std::vector<std::string> InputNames()
@@ -39,18 +36,12 @@ std::vector<std::string> InputNames()
     return names;
 }
 
-std::vector<std::uint8_t> ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class TgaRegression : public testing::TestWithParam<std::string> {};
 
 TEST_P(TgaRegression, LoadsCleanlyOrIsRefused)
 {
     const fs::path path = InputFolder() / GetParam();
-    const std::vector<std::uint8_t> file = ReadBytes(path);
+    const Bytes file = ReadBytes(path.string());
 
     TgaImage image;
     const bool loaded = image.Load(path.c_str());

@@ -39,6 +39,8 @@ int FramesSwapped = 0;
 int ClientWidth = 0;
 int ClientHeight = 0;
 std::deque<fake::Waiting> Queue;
+DWORD LastError = 0;
+constexpr DWORD kScriptedError = 0x20000099;  // the code whose text the script gives
 
 std::string Hex(unsigned long value)
 {
@@ -103,6 +105,7 @@ void Reset()
     ClientWidth = 0;
     ClientHeight = 0;
     Queue.clear();
+    LastError = 0;
 }
 
 std::vector<std::string>& Log()
@@ -242,6 +245,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
           << Handle(menu) << ", " << Handle(instance) << ", " << Handle(param) << ")";
     Note(entry.str());
     if (CurrentScript.createFails) {
+        LastError = CurrentScript.createError != nullptr ? kScriptedError : 0;
         return nullptr;
     }
     WindowAlive = true;
@@ -438,4 +442,26 @@ DWORD timeGetTime()
     const DWORD reading = times[TimeIndex < times.size() ? TimeIndex : times.size() - 1];
     ++TimeIndex;
     return reading;
+}
+
+DWORD GetLastError()
+{
+    return LastError;
+}
+
+void SetLastError(DWORD code)
+{
+    LastError = code;
+}
+
+DWORD FormatMessageA(DWORD flags, LPCVOID /*source*/, DWORD messageId, DWORD /*languageId*/, LPSTR buffer,
+                     DWORD size, va_list* /*arguments*/)
+{
+    // Worded as Windows words its own texts, with a full stop and a line end.
+    if ((flags & FORMAT_MESSAGE_FROM_SYSTEM) == 0 || messageId != kScriptedError || CurrentScript.createError == nullptr ||
+        buffer == nullptr || size == 0) {
+        return 0;
+    }
+    const int written = std::snprintf(buffer, size, "%s.\r\n", CurrentScript.createError);
+    return written > 0 ? static_cast<DWORD>(std::strlen(buffer)) : 0;
 }

@@ -26,6 +26,7 @@ struct Script {
     LONG displayChange = DISP_CHANGE_SUCCESSFUL;  // result of a mode change with a mode
     bool registerFails = false;
     bool createFails = false;
+    const char* createError = nullptr;           // the platform's text for a failed creation, or none
     int clientWidth = -1;                        // size of the first WM_SIZE; -1: from CreateWindowExA
     int clientHeight = -1;
     std::vector<DWORD> times;                    // timeGetTime readings; the last repeats

@@ -440,6 +440,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "ChangeDisplaySettingsA(null", "scene.destroy"}}),
     [](const ::testing::TestParamInfo<FailureCase>& testInfo) { return std::string(testInfo.param.name); });
 
+// When the platform says why the window could not be made (no display to
+// open, say), the line gives its words in place of the general ones.
+TEST_F(ShellTest, AFailedWindowCreationGivesThePlatformsReason)
+{
+    Script().createFails = true;
+    Script().createError = "no X display could be opened at :97";
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunDelta(), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Probe: start-up failed: no X display could be opened at :97\n");
+    EXPECT_EQ(CurrentDemo<ProbeScene>, nullptr);
+}
+
 TEST_F(ShellTest, AFailedInitDeletesTheSceneWithTheContextStillCurrentAndGivesItsReason)
 {
     ProbeScene::initSucceeds = false;

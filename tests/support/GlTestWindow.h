@@ -4,15 +4,7 @@
 #pragma once
 
 #include "platform/GLee.h"
-
-#include <cstdint>
-#include <vector>
-
-struct Rgb {
-    int r;
-    int g;
-    int b;
-};
+#include "tests/support/Image.h"
 
 class GlTestWindow {
 public:
@@ -35,15 +27,12 @@ public:
     // window coordinates). Call before Swap: after it the back buffer is undefined.
     Rgb BackPixel(int x, int y) const;
 
-    // A rectangle of the back buffer as r, g, b bytes, bottom row first.
-    std::vector<std::uint8_t> ReadBack(int x, int y, int w, int h) const;
+    // A rectangle of the back buffer, bottom row first.
+    RgbImage ReadBack(int x, int y, int w, int h) const;
 
 private:
-    void* window_ = nullptr;   // SDL_Window
-    void* context_ = nullptr;  // SDL_GLContext
+    void* window_ = nullptr;   // SDL_Window, or HWND on Windows
+    void* context_ = nullptr;  // SDL_GLContext, or HGLRC
     int width_ = 0;
     int height_ = 0;
 };
-
-// True when |a - b| <= tolerance in every channel.
-bool Near(const Rgb& a, const Rgb& b, int tolerance);

@@ -1,42 +1,33 @@
-// A fixture for end-to-end tests of one of the real programs: a private
-// 1280 x 1024 X server, the program started from a folder, its start-up
+// The fixture of the programs' end-to-end tests: one of the programs on a
+// private 1280 x 1024 X server, started from a folder with its start-up
 // question answered No, and its window found at its client size.
 #pragma once
 
 // gtest before Xlib, whose macros clash with its names.
 #include <gtest/gtest.h>
 
-#include "tests/support/XSession.h"
+#include "tests/support/Files.h"
+#include "tests/support/ProgramSession.h"
+#include "tests/support/TempFolder.h"
 
 #include <string>
 
-class ProgramTest : public ::testing::Test {
-public:
-    // build/bin/NAME, from the folder the test build names.
-    static std::string ProgramPath(const std::string& name);
-    static std::string ProgramDir();
+// The program's line of the table; the test fails when there is none.
+const ProgramInfo& TheProgram(const std::string& name);
 
-    // A fresh empty folder under /tmp, for programs that read no files.
-    static std::string EmptyDirectory();
-
+class ProgramTest : public ::testing::Test, public ProgramSession {
 protected:
-    // Starts the program in workingDir, answers the question with No and
-    // waits for its window at width x height; then lets a few frames pass.
-    void StartAnsweredNo(const std::string& name, const std::string& title, int width, int height,
-                         const std::string& workingDir);
-
-    // Polls the window until it shows anything but black.
-    bool WaitForFirstFrame(int timeoutMs);
+    // Starts the program in workingDir (by default an empty folder of the
+    // test's own) and lets its first frames pass.
+    void Start(const std::string& name, const std::string& workingDir = std::string());
 
     void TearDown() override { run.Kill(); }
 
-    ScreenImage Capture();
+    // What the window shows now, top row first.
+    RgbImage Capture();
 
     // Waits for the run to end and expects exit code 0.
     void ExpectCleanExit();
 
-    XServer server;
-    ProgramRun run;
-    XClient client;
-    unsigned long window = 0;
+    TempFolder emptyFolder{"velkor-run"};
 };

@@ -1,18 +1,24 @@
 #include "tests/support/XSession.h"
 
+#include "tests/support/Files.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +27,7 @@
 #include <sstream>
 
 #include <type_traits>
+#include <utility>
 
 extern char** environ;
 
@@ -47,29 +54,6 @@ void SleepMs(int milliseconds)
 }
 
 namespace {
-
-std::string ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::string();
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string TempDirectory()
-{
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/xsession.XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) {
-        return std::string();
-    }
-    return std::string(buffer.data());
-}
 
 // Waits for the child to end, up to timeoutMs; true when it did (status set).
 bool WaitChild(pid_t pid, int timeoutMs, int* status)
@@ -175,7 +159,7 @@ XServer::~XServer()
     Stop();
 }
 
-bool XServer::Start(int width, int height)
+bool XServer::Start(int width, int height, const std::vector<std::string>& extraArgs)
 {
     Stop();
     log_.clear();
@@ -186,8 +170,9 @@ bool XServer::Start(int width, int height)
     if (pipe2(numberPipe, O_CLOEXEC) != 0) {
         return false;
     }
-    char logPath[] = "/tmp/xsession-xvfb.XXXXXX";
-    const int logFd = mkstemp(logPath);
+    const TempFolder logFolder("velkor-xvfb");
+    const std::string logPath = logFolder.File("xvfb.log");
+    const int logFd = logFolder.Path().empty() ? -1 : open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (logFd < 0) {
         close(numberPipe[0]);
         close(numberPipe[1]);
@@ -199,6 +184,7 @@ bool XServer::Start(int width, int height)
     std::vector<std::string> args = {"Xvfb",       "-displayfd", "3",         "-screen", "0",       screen,
                                      "-nolisten",  "tcp",        "-noreset",  "+extension", "GLX", "+extension",
                                      "RANDR"};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (std::string& arg : args) {
         argv.push_back(arg.data());
@@ -210,7 +196,6 @@ bool XServer::Start(int width, int height)
         close(numberPipe[0]);
         close(numberPipe[1]);
         close(logFd);
-        unlink(logPath);
         return false;
     }
     if (pid == 0) {
@@ -262,11 +247,9 @@ bool XServer::Start(int width, int height)
 
     if (!complete || number.empty()) {
         KillAndReap(pid, false);
-        log_ = ReadWholeFile(logPath);
-        unlink(logPath);
+        log_ = ReadText(logPath);
         return false;
     }
-    unlink(logPath);
     pid_ = pid;
     display_ = ":" + number;
     return true;
@@ -285,16 +268,65 @@ void XServer::Stop()
     display_.clear();
 }
 
+// --------------------------------------------------------- display socket
+
+int ConnectToDisplaySocket(const std::string& display)
+{
+    if (display.size() < 2 || display[0] != ':') {
+        return -1;
+    }
+    const std::string path = "/tmp/.X11-unix/X" + display.substr(1);
+    // The abstract name (a leading NUL) first, as Xlib tries it, then the file.
+    for (const bool abstract : {true, false}) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::size_t offset = abstract ? 1 : 0;
+        if (path.size() + offset >= sizeof address.sun_path) {
+            return -1;
+        }
+        std::memcpy(address.sun_path + offset, path.data(), path.size());
+        const socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+            return fd;
+        }
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+    return -1;
+}
+
+bool WaitForSocketClose(int fd, int timeoutMs)
+{
+    if (fd < 0) {
+        return false;
+    }
+    bool closed = false;
+    const std::int64_t deadline = MonotonicMs() + timeoutMs;
+    while (!closed) {
+        const std::int64_t left = deadline - MonotonicMs();
+        pollfd wait{fd, POLLIN, 0};
+        const int ready = poll(&wait, 1, static_cast<int>(left > 0 ? left : 0));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            break;
+        }
+        char scratch[256];
+        const ssize_t got = recv(fd, scratch, sizeof scratch, MSG_DONTWAIT);
+        closed = got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR);
+    }
+    close(fd);
+    return closed;
+}
+
 // ------------------------------------------------------------- ProgramRun
 
 ProgramRun::~ProgramRun()
 {
     Kill();
-    if (!outputDir_.empty()) {
-        unlink(stdoutPath_.c_str());
-        unlink(stderrPath_.c_str());
-        rmdir(outputDir_.c_str());
-    }
 }
 
 bool ProgramRun::Start(const std::string& executable, const std::string& workingDirectory,
@@ -316,13 +348,8 @@ bool ProgramRun::Start(const std::string& executable, const std::string& working
     }
     const std::string program(resolved);
     std::free(resolved);
-    if (outputDir_.empty()) {
-        outputDir_ = TempDirectory();
-        if (outputDir_.empty()) {
-            return false;
-        }
-        stdoutPath_ = outputDir_ + "/stdout";
-        stderrPath_ = outputDir_ + "/stderr";
+    if (output_.Path().empty()) {
+        return false;
     }
 
     // The environment: the test's own, DISPLAY, then the extra entries, each
@@ -362,8 +389,8 @@ bool ProgramRun::Start(const std::string& executable, const std::string& working
     }
     argv.push_back(nullptr);
 
-    const int outFd = open(stdoutPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const int errFd = open(stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int outFd = open(output_.File("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int errFd = open(output_.File("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     int execPipe[2] = {-1, -1};
     if (outFd < 0 || errFd < 0 || pipe2(execPipe, O_CLOEXEC) != 0) {
         if (outFd >= 0) close(outFd);
@@ -473,12 +500,12 @@ void ProgramRun::Kill()
 
 std::string ProgramRun::Stdout() const
 {
-    return stdoutPath_.empty() ? std::string() : ReadWholeFile(stdoutPath_);
+    return output_.Path().empty() ? std::string() : ReadText(output_.File("stdout"));
 }
 
 std::string ProgramRun::Stderr() const
 {
-    return stderrPath_.empty() ? std::string() : ReadWholeFile(stderrPath_);
+    return output_.Path().empty() ? std::string() : ReadText(output_.File("stderr"));
 }
 
 bool ProgramRun::WaitForStdoutLine(const std::string& text, int timeoutMs, bool prefix)
@@ -523,36 +550,6 @@ std::vector<std::string> SplitLines(const std::string& text)
         start = end + 1;
     }
     return lines;
-}
-
-// ------------------------------------------------------------ ScreenImage
-
-ScreenPixel ScreenImage::Pixel(int x, int y) const
-{
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
-        return ScreenPixel{-1, -1, -1};
-    }
-    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
-    return ScreenPixel{rgb_[at], rgb_[at + 1], rgb_[at + 2]};
-}
-
-bool ScreenImage::SavePpm(const std::string& path) const
-{
-    if (Empty()) {
-        return false;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    std::fprintf(file, "P6\n%d %d\n255\n", width_, height_);
-    const bool written = std::fwrite(rgb_.data(), 1, rgb_.size(), file) == rgb_.size();
-    return std::fclose(file) == 0 && written;
-}
-
-bool NearPixel(const ScreenPixel& a, const ScreenPixel& b, int tolerance)
-{
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
 // ---------------------------------------------------------------- XClient
@@ -1088,7 +1085,7 @@ void XClient::ClosePlainWindow(XWindow window)
     }
 }
 
-bool XClient::CaptureWindow(::Window window, ScreenImage* image) const
+bool XClient::CaptureWindow(::Window window, RgbImage* image) const
 {
     WindowGeometry geometry;
     if (!Geometry(window, &geometry)) {
@@ -1097,7 +1094,7 @@ bool XClient::CaptureWindow(::Window window, ScreenImage* image) const
     return CaptureRoot(geometry.x, geometry.y, geometry.width, geometry.height, image);
 }
 
-bool XClient::CaptureRoot(int x, int y, int width, int height, ScreenImage* image) const
+bool XClient::CaptureRoot(int x, int y, int width, int height, RgbImage* image) const
 {
     if (display_ == nullptr || image == nullptr || width <= 0 || height <= 0) {
         return false;
@@ -1126,19 +1123,18 @@ bool XClient::CaptureRoot(int x, int y, int width, int height, ScreenImage* imag
         const unsigned long part = (value & mask) >> shift;
         return static_cast<std::uint8_t>(part * 255UL / top);
     };
-    image->width_ = width;
-    image->height_ = height;
-    image->rgb_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0);
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0);
     std::size_t at = 0;
     for (int row = 0; row < height; ++row) {
         for (int column = 0; column < width; ++column) {
             const unsigned long value = XGetPixel(pixels, column, row);
-            image->rgb_[at++] = channel(value, pixels->red_mask);
-            image->rgb_[at++] = channel(value, pixels->green_mask);
-            image->rgb_[at++] = channel(value, pixels->blue_mask);
+            rgb[at++] = channel(value, pixels->red_mask);
+            rgb[at++] = channel(value, pixels->green_mask);
+            rgb[at++] = channel(value, pixels->blue_mask);
         }
     }
     XDestroyImage(pixels);
+    *image = RgbImage(width, height, std::move(rgb));
     return true;
 }
 
@@ -1160,4 +1156,40 @@ bool XClient::ScreenSize(int* width, int* height) const
     *width = static_cast<int>(w);
     *height = static_cast<int>(h);
     return true;
+}
+
+bool XClient::AddScreenMode(int width, int height)
+{
+    if (display_ == nullptr || width <= 0 || height <= 0) {
+        return false;
+    }
+    XRRScreenResources* resources = XRRGetScreenResources(display_, Root());
+    if (resources == nullptr) {
+        return false;
+    }
+    bool added = false;
+    if (resources->noutput > 0) {
+        // Timings of a plain 60 Hz mode; Xvfb only looks at the size.
+        XRRModeInfo mode{};
+        std::string name = std::to_string(width) + "x" + std::to_string(height) + "_test";
+        mode.width = static_cast<unsigned int>(width);
+        mode.height = static_cast<unsigned int>(height);
+        mode.hSyncStart = mode.width + 24;
+        mode.hSyncEnd = mode.width + 160;
+        mode.hTotal = mode.width + 320;
+        mode.vSyncStart = mode.height + 3;
+        mode.vSyncEnd = mode.height + 9;
+        mode.vTotal = mode.height + 38;
+        mode.dotClock = static_cast<unsigned long>(mode.hTotal) * mode.vTotal * 60;
+        mode.name = name.data();
+        mode.nameLength = static_cast<unsigned int>(name.size());
+        const RRMode id = XRRCreateMode(display_, Root(), &mode);
+        if (id != 0) {
+            XRRAddOutputMode(display_, resources->outputs[0], id);
+            XSync(display_, False);
+            added = true;
+        }
+    }
+    XRRFreeScreenResources(resources);
+    return added;
 }

@@ -20,6 +20,9 @@
 // source file. The XK_ key names are plain macros and come along.
 #include <X11/keysym.h>
 
+#include "tests/support/Image.h"
+#include "tests/support/TempFolder.h"
+
 #include <sys/types.h>
 
 #include <cstdint>
@@ -49,9 +52,13 @@ public:
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
-    bool Start(int width, int height);
+    // extraArgs go on the server's command line after the usual ones, for
+    // example {"-fp", "built-ins"} for a server with only its built-in fonts.
+    bool Start(int width, int height, const std::vector<std::string>& extraArgs = {});
+    // Ends the server and waits until it is gone.
     void Stop();
     bool Running() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
     const std::string& Display() const { return display_; }  // ":N"
     const std::string& Log() const { return log_; }           // Xvfb's stderr when Start failed
 
@@ -60,6 +67,15 @@ private:
     std::string display_;
     std::string log_;
 };
+
+// A bare connection to the local socket of the server at ":N" (its
+// abstract socket, else its socket file), with no X protocol spoken: it
+// stays open exactly as long as the server that accepted it, whatever
+// server later takes the same display number. The descriptor, or -1.
+int ConnectToDisplaySocket(const std::string& display);
+// True once the server has closed that connection; waits up to timeoutMs,
+// then closes the descriptor either way.
+bool WaitForSocketClose(int fd, int timeoutMs);
 
 // One run of a program: its own working directory, DISPLAY set, stdout and
 // stderr captured to files of its own. The destructor kills a run still going.
@@ -103,41 +119,11 @@ private:
     pid_t pid_ = -1;
     bool exited_ = false;
     int exitCode_ = -1;
-    std::string outputDir_;
-    std::string stdoutPath_;
-    std::string stderrPath_;
+    TempFolder output_{"velkor-run"};  // the captured stdout and stderr
 };
 
 // Stdout split into lines, without the line ends.
 std::vector<std::string> SplitLines(const std::string& text);
-
-struct ScreenPixel {
-    int r;
-    int g;
-    int b;
-};
-
-// Captured pixels as r, g, b bytes, top row first.
-class ScreenImage {
-public:
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    bool Empty() const { return width_ == 0 || height_ == 0; }
-    // x from the left, y from the top; {-1, -1, -1} outside the image.
-    ScreenPixel Pixel(int x, int y) const;
-    const std::vector<std::uint8_t>& Bytes() const { return rgb_; }
-    // Writes a binary PPM (P6), for looking at a failing capture.
-    bool SavePpm(const std::string& path) const;
-
-private:
-    friend class XClient;
-    int width_ = 0;
-    int height_ = 0;
-    std::vector<std::uint8_t> rgb_;
-};
-
-// True when |a - b| <= tolerance in every channel.
-bool NearPixel(const ScreenPixel& a, const ScreenPixel& b, int tolerance);
 
 // Where a window is: its size and the absolute position of its top-left
 // corner on the root window (inside any border).
@@ -240,12 +226,16 @@ public:
     // --- pixels ---
     // What the screen shows where the window is (covering windows
     // included); false unless the window lies wholly on the screen.
-    bool CaptureWindow(XWindow window, ScreenImage* image) const;
-    bool CaptureRoot(int x, int y, int width, int height, ScreenImage* image) const;
+    // The images hold the top row first.
+    bool CaptureWindow(XWindow window, RgbImage* image) const;
+    bool CaptureRoot(int x, int y, int width, int height, RgbImage* image) const;
 
     // --- screen ---
     // The root window's current size, asked of the server (follows RandR changes).
     bool ScreenSize(int* width, int* height) const;
+    // Offers one more display mode of this size on the screen's output, as
+    // `xrandr --newmode` and `--addmode` would; the current mode stays.
+    bool AddScreenMode(int width, int height);
 
 private:
     _XDisplay* display_ = nullptr;

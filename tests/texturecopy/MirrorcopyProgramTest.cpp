@@ -1,50 +1,22 @@
 // The Mirrorcopy program itself on a private X server: answered No, it shows
 // the textured teapot in an 800 x 600 client area, turns the teapot and the
 // dodecahedron under real drags, and ends with exit code 0.
+#include "tests/support/MirrorcopyColours.h"
 #include "tests/support/ProgramTest.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
-
-const char* const kTitle = "VELKOR - Chapter 5 - Render To Texture 1";
-const ScreenPixel kBackground{179, 77, 77};
-const ScreenPixel kWhite{255, 255, 255};
-
-bool Greenish(const ScreenPixel& c)
-{
-    return c.g > c.r + 30 && c.g > c.b + 30;
-}
-
-bool Pinkish(const ScreenPixel& c)
-{
-    return c.r > c.g + 40 && std::abs(c.g - c.b) < 20;
-}
-
-// Green pixels over the whole capture.
-int CountGreen(const ScreenImage& image)
-{
-    int count = 0;
-    for (int y = 0; y < image.Height(); ++y) {
-        for (int x = 0; x < image.Width(); ++x) {
-            count += Greenish(image.Pixel(x, y)) ? 1 : 0;
-        }
-    }
-    return count;
-}
 
 // Pixels above the read-out rows that are background in one capture and
 // not in the other: how far the teapot's outline moved.
-int OutlineChange(const ScreenImage& a, const ScreenImage& b)
+int OutlineChange(const RgbImage& a, const RgbImage& b)
 {
     int count = 0;
     for (int y = 0; y < a.Height() - 30; ++y) {
         for (int x = 0; x < a.Width(); ++x) {
-            if (NearPixel(a.Pixel(x, y), kBackground, 2) != NearPixel(b.Pixel(x, y), kBackground, 2)) {
+            if (Near(a.Pixel(x, y), kTeapotBackground, 2) != Near(b.Pixel(x, y), kTeapotBackground, 2)) {
                 ++count;
             }
         }
@@ -54,7 +26,7 @@ int OutlineChange(const ScreenImage& a, const ScreenImage& b)
 
 class MirrorcopyProgram : public ProgramTest {
 protected:
-    void SetUp() override { StartAnsweredNo("Mirrorcopy", kTitle, 800, 600, EmptyDirectory()); }
+    void SetUp() override { Start("Mirrorcopy"); }
 };
 
 // A normal frame: the second clear colour around the teapot, the teapot in
@@ -66,19 +38,19 @@ TEST_F(MirrorcopyProgram, ShowsTheTexturedTeapotAndEscapeEndsIt)
     EXPECT_EQ(geometry.width, 800);
     EXPECT_EQ(geometry.height, 600);
 
-    const ScreenImage frame = Capture();
+    const RgbImage frame = Capture();
     ASSERT_EQ(frame.Width(), 800);
     ASSERT_EQ(frame.Height(), 600);
     const int background[][2] = {{10, 10}, {790, 10}, {790, 590}, {400, 10}, {128, 472}, {40, 400}};
     for (const auto& p : background) {
-        const ScreenPixel c = frame.Pixel(p[0], p[1]);
-        EXPECT_TRUE(NearPixel(c, kBackground, 2)) << p[0] << ", " << p[1] << ": " << c.r << " " << c.g << " " << c.b;
+        const Rgb c = frame.Pixel(p[0], p[1]);
+        EXPECT_TRUE(Near(c, kTeapotBackground, 2)) << p[0] << ", " << p[1] << ": " << c.r << " " << c.g << " " << c.b;
     }
     int pink = 0;
     int green = 0;
     for (int y = 220; y < 440; ++y) {
         for (int x = 230; x < 570; ++x) {
-            const ScreenPixel c = frame.Pixel(x, y);
+            const Rgb c = frame.Pixel(x, y);
             pink += Pinkish(c) ? 1 : 0;
             green += Greenish(c) ? 1 : 0;
         }
@@ -88,7 +60,7 @@ TEST_F(MirrorcopyProgram, ShowsTheTexturedTeapotAndEscapeEndsIt)
     int white = 0;
     for (int y = 575; y < 600; ++y) {
         for (int x = 0; x < 150; ++x) {
-            white += NearPixel(frame.Pixel(x, y), kWhite, 0) ? 1 : 0;
+            white += Near(frame.Pixel(x, y), kReadOutWhite, 0) ? 1 : 0;
         }
     }
     EXPECT_GT(white, 100) << "no read-out";
@@ -110,9 +82,9 @@ TEST_F(MirrorcopyProgram, ClosingTheWindowEndsIt)
 // The dodecahedron's bob alone changes only the colours, not the outline.
 TEST_F(MirrorcopyProgram, LeftDragTurnsTheTeapot)
 {
-    const ScreenImage before = Capture();
+    const RgbImage before = Capture();
     SleepMs(500);
-    const ScreenImage still = Capture();
+    const RgbImage still = Capture();
     EXPECT_LT(OutlineChange(before, still), 200);
 
     ASSERT_TRUE(client.Drag(window, MouseButton::Left, 100, 300, 370, 300));
@@ -125,14 +97,14 @@ TEST_F(MirrorcopyProgram, LeftDragTurnsTheTeapot)
 // green, while the teapot's outline stays where it was.
 TEST_F(MirrorcopyProgram, RightDragTurnsTheDodecahedron)
 {
-    const ScreenImage before = Capture();
-    const int greenBefore = CountGreen(before);
+    const RgbImage before = Capture();
+    const int greenBefore = before.Count(Greenish);
     ASSERT_GT(greenBefore, 20000);
 
     ASSERT_TRUE(client.Drag(window, MouseButton::Right, 700, 100, 700, 190));
     SleepMs(500);
-    const ScreenImage after = Capture();
-    EXPECT_LT(CountGreen(after), greenBefore * 7 / 10);
+    const RgbImage after = Capture();
+    EXPECT_LT(after.Count(Greenish), greenBefore * 7 / 10);
     EXPECT_LT(OutlineChange(before, after), 200);
 }
 
@@ -140,10 +112,10 @@ TEST_F(MirrorcopyProgram, RightDragTurnsTheDodecahedron)
 // exit code 1, never GLUT's own exit.
 TEST(MirrorcopyWithoutDisplay, FailsThroughTheShell)
 {
-    const std::string dir = ProgramTest::EmptyDirectory();
-    ASSERT_FALSE(dir.empty());
+    const TempFolder folder("velkor-run");
+    ASSERT_FALSE(folder.Path().empty());
     ProgramRun run;
-    ASSERT_TRUE(run.Start(ProgramTest::ProgramPath("Mirrorcopy"), dir, ""));
+    ASSERT_TRUE(run.Start(ProgramPath("Mirrorcopy"), folder.Path(), ""));
     int code = -1;
     ASSERT_TRUE(run.WaitForExit(15000, &code));
     EXPECT_EQ(code, 1);

@@ -3,7 +3,8 @@
 #include "demos/texturecopy/GlutStartup.h"
 #include "demos/texturecopy/TextureCopyDemo.h"
 #include "shell/StartupFailure.h"
-#include "tests/support/GlTestWindow.h"
+#include "tests/support/MirrorcopyColours.h"
+#include "tests/support/SceneWindow.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
@@ -12,69 +13,50 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-const Rgb kBackground{179, 77, 77};  // the second clear colour, (0.7, 0.3, 0.3)
-const Rgb kPink{255, 128, 128};      // the first clear colour, (1, 0.5, 0.5)
-
-using Pixels = std::vector<std::uint8_t>;
-
-Rgb At(const Pixels& pixels, int rowWidth, int x, int y)
-{
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(rowWidth) + static_cast<std::size_t>(x)) * 3;
-    return Rgb{pixels[i], pixels[i + 1], pixels[i + 2]};
-}
-
-bool Pinkish(const Rgb& c)
-{
-    return c.r > c.g + 40 && std::abs(c.g - c.b) < 20;
-}
-
-bool Greenish(const Rgb& c)
-{
-    return c.g > c.r + 30 && c.g > c.b + 30;
-}
-
 // Pixels that differ by more than the tolerance in some channel.
-int CountDifferent(const Pixels& a, const Pixels& b, int tolerance)
+int CountDifferent(const RgbImage& a, const RgbImage& b, int tolerance)
 {
     int count = 0;
-    for (std::size_t i = 0; i + 2 < a.size(); i += 3) {
-        if (std::abs(a[i] - b[i]) > tolerance || std::abs(a[i + 1] - b[i + 1]) > tolerance ||
-            std::abs(a[i + 2] - b[i + 2]) > tolerance) {
-            ++count;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            count += Near(a.Pixel(x, y), b.Pixel(x, y), tolerance) ? 0 : 1;
         }
     }
     return count;
 }
 
-Pixels CopyNow()
+// The copied region as the last read-back left it, bottom row first.
+RgbImage CopyNow()
 {
-    return Pixels(CopiedPixels(), CopiedPixels() + kCopySide * kCopySide * 3);
+    return RgbImage(kCopySide, kCopySide,
+                    std::vector<std::uint8_t>(CopiedPixels(), CopiedPixels() + kCopySide * kCopySide * 3));
 }
 
-// Which pixels of a read-back are pure white.
-std::vector<bool> WhiteMask(const Pixels& pixels)
+// Which pixels of a read-back are pure white, row by row.
+std::vector<bool> WhiteMask(const RgbImage& image, int rows)
 {
     std::vector<bool> mask;
-    for (std::size_t i = 0; i + 2 < pixels.size(); i += 3) {
-        mask.push_back(pixels[i] == 255 && pixels[i + 1] == 255 && pixels[i + 2] == 255);
+    for (int y = 0; y < rows && y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            mask.push_back(Near(image.Pixel(x, y), kReadOutWhite, 0));
+        }
     }
     return mask;
 }
 
 // Vertical centre, in rows, of the dodecahedron's green pixels in the copy.
-double GreenCentreRow(const Pixels& copy)
+double GreenCentreRow(const RgbImage& copy)
 {
     double sum = 0.0;
     int count = 0;
     for (int y = 0; y < kCopySide; ++y) {
         for (int x = 0; x < kCopySide; ++x) {
-            if (Greenish(At(copy, kCopySide, x, y))) {
+            if (Greenish(copy.Pixel(x, y))) {
                 sum += y;
                 ++count;
             }
@@ -121,53 +103,30 @@ TEST(TextureCopyWithoutContext, ResizeStoresHeightZeroAsOne)
     }
 }
 
-class TextureCopyScene : public ::testing::Test {
+void StartGlutBeforeInit()
+{
+    StartGlut();
+}
+
+class TextureCopyScene : public ::testing::Test, public SceneWindow<TextureCopyDemo> {
 protected:
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 600;
 
-    static void SetUpTestSuite()
-    {
-        window = new GlTestWindow();
-        if (window->Open(kWidth, kHeight)) {
-            StartGlut();
-        }
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete window;
-        window = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_NE(window->Width(), 0) << "no GL window";
-        scene = std::make_unique<TextureCopyDemo>();
-        scene->Resize(kWidth, kHeight);
-        ASSERT_TRUE(scene->Init());
+        ASSERT_TRUE(Open(kWidth, kHeight));
+        ASSERT_TRUE(Start(std::string(), StartGlutBeforeInit));
     }
 
     void TearDown() override
     {
-        if (scene) {
-            EXPECT_TRUE(scene->Shutdown());
-        }
+        Stop();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 
-    // One frame, the whole window read back before it is presented.
-    Pixels Frame(double seconds = 0.0)
-    {
-        scene->Advance(seconds);
-        scene->Render();
-        Pixels pixels = window->ReadBack(0, 0, kWidth, kHeight);
-        window->Swap();
-        return pixels;
-    }
-
     // The text drawn as the scene draws it, on black, read back.
-    Pixels ReferenceText(const std::string& text, int w, int h)
+    RgbImage ReferenceText(const std::string& text, int w, int h)
     {
         glViewport(0, 0, kWidth, kHeight);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -185,16 +144,11 @@ protected:
         for (char character : text) {
             glutBitmapCharacter(GLUT_BITMAP_HELVETICA_18, static_cast<unsigned char>(character));
         }
-        Pixels pixels = window->ReadBack(0, 0, w, h);
-        window->Swap();
+        RgbImage pixels = window.ReadBack(0, 0, w, h);
+        window.Swap();
         return pixels;
     }
-
-    static GlTestWindow* window;
-    std::unique_ptr<TextureCopyDemo> scene;
 };
-
-GlTestWindow* TextureCopyScene::window = nullptr;
 
 TEST_F(TextureCopyScene, InitZeroesTimeRateAndDragsWhateverTheyHeld)
 {
@@ -230,11 +184,11 @@ TEST_F(TextureCopyScene, HooksSumTheirOwnDragsOnly)
 // not, even inside the copied region, the second clear colour shows.
 TEST_F(TextureCopyScene, OutsideTheTeapotTheSecondClearColourShows)
 {
-    const Pixels frame = Frame();
+    const RgbImage frame = Frame();
     const int points[][2] = {{790, 590}, {790, 10}, {10, 590}, {400, 590}, {128, 128}, {200, 60}, {40, 200}, {250, 30}};
     for (const auto& p : points) {
-        const Rgb c = At(frame, kWidth, p[0], p[1]);
-        EXPECT_TRUE(Near(c, kBackground, 2)) << "(" << p[0] << ", " << p[1] << ") is " << c.r << " " << c.g << " " << c.b;
+        const Rgb c = frame.Pixel(p[0], p[1]);
+        EXPECT_TRUE(Near(c, kTeapotBackground, 2)) << "(" << p[0] << ", " << p[1] << ") is " << c.r << " " << c.g << " " << c.b;
     }
 }
 
@@ -243,13 +197,13 @@ TEST_F(TextureCopyScene, OutsideTheTeapotTheSecondClearColourShows)
 TEST_F(TextureCopyScene, CopyHoldsTheDodecahedronAndBecomesTheTexture)
 {
     Frame();
-    const Pixels copy = CopyNow();
+    const RgbImage copy = CopyNow();
     const int corners[][2] = {{1, 1}, {254, 1}, {1, 254}, {254, 254}};
     for (const auto& p : corners) {
-        const Rgb c = At(copy, kCopySide, p[0], p[1]);
-        EXPECT_TRUE(Near(c, kPink, 1)) << "(" << p[0] << ", " << p[1] << ") is " << c.r << " " << c.g << " " << c.b;
+        const Rgb c = copy.Pixel(p[0], p[1]);
+        EXPECT_TRUE(Near(c, kCopyBackground, 1)) << "(" << p[0] << ", " << p[1] << ") is " << c.r << " " << c.g << " " << c.b;
     }
-    const Rgb centre = At(copy, kCopySide, 128, 128);
+    const Rgb centre = copy.Pixel(128, 128);
     EXPECT_TRUE(Greenish(centre)) << centre.r << " " << centre.g << " " << centre.b;
 
     GLint textureWidth = 0;
@@ -262,17 +216,17 @@ TEST_F(TextureCopyScene, CopyHoldsTheDodecahedronAndBecomesTheTexture)
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(bound, 0);
 
-    Pixels image(copy.size());
+    std::vector<std::uint8_t> image(copy.Bytes().size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, image.data());
-    EXPECT_EQ(CountDifferent(image, copy, 0), 0);
+    EXPECT_EQ(image, copy.Bytes());
 }
 
 // The teapot shows the copy's two colours, modulated by light: pink and green
 // areas, each over a range of brightness.
 TEST_F(TextureCopyScene, TeapotIsLitAndWrappedInTheCopy)
 {
-    const Pixels frame = Frame();
+    const RgbImage frame = Frame();
     int pink = 0;
     int green = 0;
     int background = 0;
@@ -281,9 +235,9 @@ TEST_F(TextureCopyScene, TeapotIsLitAndWrappedInTheCopy)
     int total = 0;
     for (int y = 160; y < 380; ++y) {
         for (int x = 230; x < 570; ++x) {
-            const Rgb c = At(frame, kWidth, x, y);
+            const Rgb c = frame.Pixel(x, y);
             ++total;
-            if (Near(c, kBackground, 2)) {
+            if (Near(c, kTeapotBackground, 2)) {
                 ++background;
             } else if (Greenish(c)) {
                 ++green;
@@ -308,7 +262,7 @@ TEST_F(TextureCopyScene, DodecahedronBobsWithSceneTime)
     const double pi = std::acos(-1.0);
     const double tanHalfView = std::tan(pi / 8.0);
     Frame();
-    const Pixels restCopy = CopyNow();
+    const RgbImage restCopy = CopyNow();
     const double rest = GreenCentreRow(restCopy);
     ASSERT_GT(rest, 100.0);
 
@@ -344,11 +298,11 @@ TEST_F(TextureCopyScene, DragsTurnTheObjectsAndAFullTurnComesBack)
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(scene->Init());
-        const Pixels before = Frame();
-        const Pixels copyBefore = CopyNow();
+        const RgbImage before = Frame();
+        const RgbImage copyBefore = CopyNow();
 
-        (scene.get()->*c.hook)(c.dx, c.dy);
-        const Pixels turned = Frame();
+        (scene->*c.hook)(c.dx, c.dy);
+        const RgbImage turned = Frame();
         EXPECT_GT(CountDifferent(turned, before, 16), 5000) << c.name;
         if (c.turnsCopy) {
             EXPECT_GT(CountDifferent(CopyNow(), copyBefore, 16), 2000) << c.name;
@@ -358,9 +312,9 @@ TEST_F(TextureCopyScene, DragsTurnTheObjectsAndAFullTurnComesBack)
 
         const int steps = 1080 / (c.dx != 0 ? std::abs(c.dx) : std::abs(c.dy));
         for (int i = 1; i < steps; ++i) {
-            (scene.get()->*c.hook)(c.dx, c.dy);
+            (scene->*c.hook)(c.dx, c.dy);
         }
-        const Pixels back = Frame();
+        const RgbImage back = Frame();
         EXPECT_LT(CountDifferent(back, before, 16), 100) << c.name;
         EXPECT_LT(CountDifferent(CopyNow(), copyBefore, 16), 40) << c.name;
     }
@@ -388,7 +342,7 @@ TEST_F(TextureCopyScene, ReadOutShowsTheRateOfEveryHundredFrames)
     };
     const int textHeight = 30;
     for (const Case& c : cases) {
-        Pixels frame;
+        RgbImage frame;
         for (int i = 0; i < c.frames; ++i) {
             frame = Frame(c.step);
         }
@@ -400,9 +354,8 @@ TEST_F(TextureCopyScene, ReadOutShowsTheRateOfEveryHundredFrames)
         EXPECT_STREQ(FpsText(), expected);
 
         // The lowest rows of the whole width, as white or not.
-        const Pixels bottom(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(kWidth) * textHeight * 3);
-        const std::vector<bool> shown = WhiteMask(bottom);
-        const std::vector<bool> reference = WhiteMask(ReferenceText(expected, kWidth, textHeight));
+        const std::vector<bool> shown = WhiteMask(frame, textHeight);
+        const std::vector<bool> reference = WhiteMask(ReferenceText(expected, kWidth, textHeight), textHeight);
         EXPECT_EQ(shown, reference) << expected;
         EXPECT_GT(std::count(shown.begin(), shown.end(), true), 100) << expected;
     }
@@ -420,7 +373,7 @@ TEST_F(TextureCopyScene, ReadOutShowsTheRateOfEveryHundredFrames)
 // only those are drawn.
 TEST_F(TextureCopyScene, HugeRateIsCutToTheBuffer)
 {
-    Pixels frame = Frame(1e-300);
+    RgbImage frame = Frame(1e-300);
     for (int i = 1; i < 100; ++i) {
         frame = Frame(0.0);
     }
@@ -430,8 +383,7 @@ TEST_F(TextureCopyScene, HugeRateIsCutToTheBuffer)
     EXPECT_EQ(std::strncmp(FpsText(), "FPS=9999", 8), 0) << FpsText();
 
     const int textHeight = 30;
-    const Pixels bottom(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(kWidth) * textHeight * 3);
-    EXPECT_EQ(WhiteMask(bottom), WhiteMask(ReferenceText(FpsText(), kWidth, textHeight)));
+    EXPECT_EQ(WhiteMask(frame, textHeight), WhiteMask(ReferenceText(FpsText(), kWidth, textHeight), textHeight));
 }
 
 // Windows narrower or lower than the copied region, down to a minimised one,
@@ -440,28 +392,25 @@ TEST(TextureCopySmallWindow, StillRenders)
 {
     const int sizes[][2] = {{128, 96}, {255, 255}, {300, 100}, {40, 300}};
     for (const auto& size : sizes) {
-        GlTestWindow window;
-        ASSERT_TRUE(window.Open(size[0], size[1]));
-        ASSERT_TRUE(StartGlut());
-        TextureCopyDemo scene;
-        scene.Resize(size[0], size[1]);
-        ASSERT_TRUE(scene.Init());
+        SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]));
+        SceneWindow<TextureCopyDemo> gl;
+        ASSERT_TRUE(gl.Open(size[0], size[1]));
+        ASSERT_TRUE(gl.Start(std::string(), StartGlutBeforeInit));
         for (int i = 0; i < 3; ++i) {
-            scene.Advance(0.05);
-            scene.Render();
-            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << size[0] << " x " << size[1];
-            const Rgb corner = window.BackPixel(size[0] - 1, size[1] - 1);
-            EXPECT_TRUE(Near(corner, kBackground, 2))
-                << size[0] << " x " << size[1] << ": " << corner.r << " " << corner.g << " " << corner.b;
+            gl.scene->Advance(0.05);
+            gl.scene->Render();
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+            const Rgb corner = gl.window.BackPixel(size[0] - 1, size[1] - 1);
+            EXPECT_TRUE(Near(corner, kTeapotBackground, 2)) << corner.r << " " << corner.g << " " << corner.b;
             // The copy's pixels inside the window hold the first pass.
-            const Rgb copied = At(CopyNow(), kCopySide, 0, std::min(size[1], kCopySide) - 1);
-            EXPECT_TRUE(Near(copied, kPink, 1)) << size[0] << " x " << size[1];
-            window.Swap();
+            const Rgb copied = CopyNow().Pixel(0, std::min(size[1], kCopySide) - 1);
+            EXPECT_TRUE(Near(copied, kCopyBackground, 1));
+            gl.window.Swap();
         }
         // Minimised: the scene keeps width 0 and height 1 and goes on.
-        scene.Resize(0, 0);
-        scene.Render();
+        gl.scene->Resize(0, 0);
+        gl.scene->Render();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        window.Swap();
+        gl.window.Swap();
     }
 }

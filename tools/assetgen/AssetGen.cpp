@@ -15,7 +15,7 @@ bool Write(const std::string& folder, const char* name, const std::vector<std::u
 {
     const std::string path = folder + "/" + name;
     const std::vector<std::uint8_t> file = EncodeTga(kWallSize, kWallSize, rgba, layout);
-    if (file.empty() || !WriteFile(path.c_str(), file)) {
+    if (file.empty() || !WriteBytes(path, file)) {
         std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
         return false;
     }

@@ -6,9 +6,9 @@
 #include <vector>
 
 // Relief depth, in texels, of one unit of height: the normals are those of a
-// surface whose brick faces stand this far above height 0. A parallax shader
-// that offsets by height * kReliefDepth / size texture units sees the same
-// relief the normals light.
+// surface whose brick faces stand this far above height 0. The parallax
+// shader's ReliefDepth is this same number (a test holds the two equal), so
+// its parallax and shadows show the relief the normals light.
 constexpr float kReliefDepth = 14.0f;
 
 // The parallax demo's wall: its size in texels and the seed it is drawn from.

@@ -7,97 +7,107 @@ namespace {
 
 constexpr int kMaxPacket = 128;
 
-void PutU16(std::vector<std::uint8_t>& out, int value)
+// Pixels in file order: b, g, r (, a) each.
+std::vector<std::uint8_t> FileOrder(int width, int height, const std::vector<std::uint8_t>& pixels, int bytesPerPixel,
+                                    bool topRowFirst)
 {
-    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
-}
-
-// Pixels in file order, b, g, r, a each.
-std::vector<std::uint8_t> FileOrder(int width, int height, const std::vector<std::uint8_t>& rgba, bool topRowFirst)
-{
-    std::vector<std::uint8_t> out(rgba.size());
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> out(pixels.size());
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(bytesPerPixel);
     for (int row = 0; row < height; ++row) {
         const int source = topRowFirst ? height - 1 - row : row;
-        const std::uint8_t* in = rgba.data() + static_cast<std::size_t>(source) * rowBytes;
+        const std::uint8_t* in = pixels.data() + static_cast<std::size_t>(source) * rowBytes;
         std::uint8_t* to = out.data() + static_cast<std::size_t>(row) * rowBytes;
-        for (int x = 0; x < width; ++x, in += 4, to += 4) {
+        for (int x = 0; x < width; ++x, in += bytesPerPixel, to += bytesPerPixel) {
             to[0] = in[2];
             to[1] = in[1];
             to[2] = in[0];
-            to[3] = in[3];
+            if (bytesPerPixel == 4) {
+                to[3] = in[3];
+            }
         }
     }
     return out;
 }
 
-bool Same(const std::uint8_t* a, const std::uint8_t* b)
+// Packets run over the whole pixel stream, so they cross row ends freely:
+// runs of 2 to 128 equal pixels, raw packets of 1 to 128 otherwise.
+void AppendRunLength(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& pixels, int bytesPerPixel)
 {
-    return std::memcmp(a, b, 4) == 0;
-}
-
-// Packets run over the whole pixel stream, so they cross row ends freely.
-void AppendRunLength(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& pixels)
-{
-    const int count = static_cast<int>(pixels.size() / 4);
+    const int count = static_cast<int>(pixels.size() / static_cast<std::size_t>(bytesPerPixel));
     const std::uint8_t* p = pixels.data();
+    const auto at = [p, bytesPerPixel](int i) { return p + static_cast<std::ptrdiff_t>(i) * bytesPerPixel; };
+    const auto same = [&at, bytesPerPixel](int a, int b) {
+        return std::memcmp(at(a), at(b), static_cast<std::size_t>(bytesPerPixel)) == 0;
+    };
     int i = 0;
     while (i < count) {
         int run = 1;
-        while (i + run < count && run < kMaxPacket && Same(p + 4 * i, p + 4 * (i + run))) {
+        while (i + run < count && run < kMaxPacket && same(i, i + run)) {
             ++run;
         }
         if (run >= 2) {
             out.push_back(static_cast<std::uint8_t>(0x80 | (run - 1)));
-            out.insert(out.end(), p + 4 * i, p + 4 * i + 4);
+            out.insert(out.end(), at(i), at(i + 1));
             i += run;
             continue;
         }
         int raw = 1;
-        while (i + raw < count && raw < kMaxPacket &&
-               !(i + raw + 1 < count && Same(p + 4 * (i + raw), p + 4 * (i + raw + 1)))) {
+        while (i + raw < count && raw < kMaxPacket && !(i + raw + 1 < count && same(i + raw, i + raw + 1))) {
             ++raw;
         }
         out.push_back(static_cast<std::uint8_t>(raw - 1));
-        out.insert(out.end(), p + 4 * i, p + 4 * (i + raw));
+        out.insert(out.end(), at(i), at(i + raw));
         i += raw;
     }
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeTga(int width, int height, const std::vector<std::uint8_t>& rgba, TgaLayout layout)
+std::vector<std::uint8_t> TgaHeader(std::uint8_t type, std::uint16_t width, std::uint16_t height, std::uint8_t depth,
+                                    std::uint8_t descriptor, std::uint8_t idLength, std::uint8_t colourMapType)
 {
+    return {idLength,
+            colourMapType,
+            type,
+            0, 0, 0, 0, 0,  // colour-map fields
+            0, 0,           // x origin
+            0, 0,           // y origin
+            static_cast<std::uint8_t>(width & 0xFF),
+            static_cast<std::uint8_t>(width >> 8),
+            static_cast<std::uint8_t>(height & 0xFF),
+            static_cast<std::uint8_t>(height >> 8),
+            depth,
+            descriptor};
+}
+
+std::vector<std::uint8_t> EncodeTga(int width, int height, const std::vector<std::uint8_t>& pixels, TgaLayout layout)
+{
+    const int bytesPerPixel = layout.bitsPerPixel / 8;
     if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF ||
-        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        (layout.bitsPerPixel != 24 && layout.bitsPerPixel != 32) ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                             static_cast<std::size_t>(bytesPerPixel)) {
         return {};
     }
-    std::vector<std::uint8_t> out;
-    out.reserve(18 + rgba.size() + rgba.size() / 64);
-    out.push_back(0);                                     // no image ID
-    out.push_back(0);                                     // no colour map
-    out.push_back(layout.runLength ? 10 : 2);             // true colour
-    out.insert(out.end(), 5, 0);                          // colour-map fields
-    PutU16(out, 0);                                       // x origin
-    PutU16(out, 0);                                       // y origin
-    PutU16(out, width);
-    PutU16(out, height);
-    out.push_back(32);                                    // bits per pixel
-    out.push_back(static_cast<std::uint8_t>(8 | (layout.topRowFirst ? 0x20 : 0)));  // 8 alpha bits
+    // The alpha bits in the descriptor's low nibble, the row order in bit 5.
+    const auto descriptor = static_cast<std::uint8_t>((bytesPerPixel == 4 ? 8 : 0) | (layout.topRowFirst ? 0x20 : 0));
+    std::vector<std::uint8_t> out =
+        TgaHeader(layout.runLength ? 10 : 2, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
+                  static_cast<std::uint8_t>(layout.bitsPerPixel), descriptor);
+    out.reserve(out.size() + pixels.size() + pixels.size() / 64);
 
-    const std::vector<std::uint8_t> pixels = FileOrder(width, height, rgba, layout.topRowFirst);
+    const std::vector<std::uint8_t> stored = FileOrder(width, height, pixels, bytesPerPixel, layout.topRowFirst);
     if (layout.runLength) {
-        AppendRunLength(out, pixels);
+        AppendRunLength(out, stored, bytesPerPixel);
     } else {
-        out.insert(out.end(), pixels.begin(), pixels.end());
+        out.insert(out.end(), stored.begin(), stored.end());
     }
     return out;
 }
 
-bool WriteFile(const char* path, const std::vector<std::uint8_t>& bytes)
+bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
-    std::FILE* file = std::fopen(path, "wb");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
         return false;
     }

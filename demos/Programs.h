@@ -1,0 +1,37 @@
+// The programs of this tree, one line each. The mains build their shell from
+// it, tests and benchmarks find the programs, their windows and their data
+// files through it, and the build writes it to bin/programs.txt for the
+// scripts. A new program is its folder under demos/ plus one line here.
+#pragma once
+
+#include <string_view>
+
+struct ProgramInfo {
+    const char* name;       // executable, and the name its failure lines start with
+    const char* title;      // window title, also the caption of the start-up question
+    int width;              // client size, and the fullscreen display mode
+    int height;
+    const char* dataFiles;  // files it reads from its working directory, space-separated
+    const char* summary;    // what ./run says of it
+};
+
+inline constexpr ProgramInfo kPrograms[] = {
+    {"Brightfold", "VELKOR - Chapter 5 - Parallax Mapping", 1024, 768,
+     "parallax_color_texture.tga parallax_normbump_texture.tga parallax_vert_shad.txt parallax_frag_shad.txt",
+     "parallax-mapped wall: left-drag orbits the camera, right-drag moves the light"},
+    {"Stampfield", "VELKOR - Chapter 5 - Displacement Mapping", 1024, 768, "",
+     "paint a height map in the lower-left panel with the left button"},
+    {"Mirrorcopy", "VELKOR - Chapter 5 - Render To Texture 1", 800, 600, "",
+     "dodecahedron rendered into a texture on a teapot: left/right-drag turn them"},
+};
+
+// The line of the named program, or null.
+constexpr const ProgramInfo* FindProgram(std::string_view name)
+{
+    for (const ProgramInfo& program : kPrograms) {
+        if (name == program.name) {
+            return &program;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,70 @@
+// One program started on an X server and its start-up question answered,
+// as every end-to-end test, the soak driver and the probe tests start
+// theirs. Each step reports failure as false and notes which step failed,
+// for the failure message.
+#pragma once
+
+#include "demos/Programs.h"
+#include "tests/support/XSession.h"
+
+#include <string>
+#include <vector>
+
+// Generous: llvmpipe start-up on a loaded machine, or under the sanitizers.
+constexpr int kWaitMs = 20000;
+
+// What a session's X server offers beyond a screen of its size.
+struct ServerOptions {
+    std::vector<std::string> args;  // extra Xvfb arguments, such as {"-fp", "built-ins"}
+    int modeWidth = 0;              // a second display mode, added once the server runs
+    int modeHeight = 0;
+};
+
+// "SIGINT", "SIGTERM", "SIGHUP", or "signal<N>" for others: for test names.
+std::string SignalName(int signal);
+
+class ProgramSession {
+public:
+    // A private server of this screen size, and a client connected to it.
+    bool StartServer(int screenWidth = 1280, int screenHeight = 1024, const ServerOptions& options = {});
+    // A server started elsewhere (shared by several runs), and a client of its own.
+    bool UseDisplay(const std::string& display);
+
+    // Starts the executable in workingDir on the session's display.
+    bool Launch(const std::string& executable, const std::string& workingDir,
+                const std::vector<std::string>& env = {});
+    // Waits for the start-up question with this caption and answers it:
+    // XK_Escape is No, XK_Return is Yes.
+    bool Answer(const std::string& caption, XKeySym key);
+    // Waits for the window with this title at width x height.
+    bool WaitForWindow(const std::string& title, int width, int height);
+    // Waits until the window shows anything but black: every program draws
+    // something else in its first frame.
+    bool WaitForFirstFrame();
+
+    // The whole start of one of the programs: a private 1280 x 1024 server,
+    // the program from workingDir, the question answered No, its window at
+    // its client size showing its first frame.
+    bool StartAnsweredNo(const ProgramInfo& program, const std::string& workingDir,
+                         const std::vector<std::string>& env = {});
+
+    // Gives the window the keyboard focus, with the pointer over it, and taps the key.
+    bool TapKeyInWindow(XKeySym key);
+    // Waits for the program to end: its exit code, or -1 when it had to be killed.
+    int ExitCode(int timeoutMs = kWaitMs);
+
+    // The step that failed, and everything the program printed so far.
+    std::string Report() const;
+
+    XServer server;  // not started when the session uses another's display
+    XClient client;
+    ProgramRun run;
+    XWindow window = 0;
+
+protected:
+    bool Failed(const std::string& step);
+
+private:
+    std::string display_;
+    std::string failure_;
+};

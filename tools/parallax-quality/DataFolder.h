@@ -1,0 +1,15 @@
+// Folders of the scene's four data files for the benchmark: the images and
+// shaders as found, or with the fragment shader turned into the converged
+// reference, or with the shaders of another folder.
+#pragma once
+
+#include "tests/support/TempFolder.h"
+
+#include <string>
+
+// Fills `target` with the two images of `images` and the two shaders of
+// `shaders`. With a positive referenceDensity the fragment shader gets
+// "#define PARALLAX_REFERENCE <density>" after its #version line. False,
+// with the reason in `failure`, when a file cannot be read or written.
+bool MakeDataFolder(const TempFolder& target, const std::string& images, const std::string& shaders,
+                    int referenceDensity, std::string& failure);
