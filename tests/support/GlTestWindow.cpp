@@ -1,9 +1,33 @@
-// The pixel reads, the same on every platform; the window and the context
-// are in GlTestWindowSdl.cpp and GlTestWindowWin32.cpp.
+// What is the same on every platform: opening and closing around the
+// platform's own window and context, and the pixel reads.
 #include "tests/support/GlTestWindow.h"
 
 #include <utility>
 #include <vector>
+
+GlTestWindow::~GlTestWindow()
+{
+    Close();
+}
+
+bool GlTestWindow::Open(int width, int height)
+{
+    Close();
+    if (!Create(width, height)) {
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    glViewport(0, 0, width, height);
+    return true;
+}
+
+void GlTestWindow::Close()
+{
+    Destroy();
+    window_ = nullptr;
+    context_ = nullptr;
+}
 
 RgbImage GlTestWindow::ReadBack(int x, int y, int w, int h) const
 {

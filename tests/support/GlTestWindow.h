@@ -31,6 +31,12 @@ public:
     RgbImage ReadBack(int x, int y, int w, int h) const;
 
 private:
+    // The platform's window and context, current (GlTestWindowSdl.cpp,
+    // GlTestWindowWin32.cpp): Create sets window_ and context_ or leaves
+    // both null; Destroy releases them.
+    bool Create(int width, int height);
+    void Destroy();
+
     void* window_ = nullptr;   // SDL_Window, or HWND on Windows
     void* context_ = nullptr;  // SDL_GLContext, or HGLRC
     int width_ = 0;

@@ -3,14 +3,8 @@
 
 #include <SDL.h>
 
-GlTestWindow::~GlTestWindow()
+bool GlTestWindow::Create(int width, int height)
 {
-    Close();
-}
-
-bool GlTestWindow::Open(int width, int height)
-{
-    Close();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
@@ -33,22 +27,17 @@ bool GlTestWindow::Open(int width, int height)
     SDL_GL_MakeCurrent(window, context);
     window_ = window;
     context_ = context;
-    width_ = width;
-    height_ = height;
-    glViewport(0, 0, width, height);
     return true;
 }
 
-void GlTestWindow::Close()
+void GlTestWindow::Destroy()
 {
     if (context_ != nullptr) {
         SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), nullptr);
         SDL_GL_DeleteContext(context_);
-        context_ = nullptr;
     }
     if (window_ != nullptr) {
         SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-        window_ = nullptr;
     }
 }
 

@@ -34,14 +34,8 @@ bool RegisterTestClass(HINSTANCE instance)
 
 }  // namespace
 
-GlTestWindow::~GlTestWindow()
+bool GlTestWindow::Create(int width, int height)
 {
-    Close();
-}
-
-bool GlTestWindow::Open(int width, int height)
-{
-    Close();
     HINSTANCE instance = GetModuleHandleA(nullptr);
     if (!RegisterTestClass(instance)) {
         return false;
@@ -65,22 +59,17 @@ bool GlTestWindow::Open(int width, int height)
     ShowWindow(window, SW_SHOW);
     window_ = window;
     context_ = context;
-    width_ = width;
-    height_ = height;
-    glViewport(0, 0, width, height);
     return true;
 }
 
-void GlTestWindow::Close()
+void GlTestWindow::Destroy()
 {
     if (context_ != nullptr) {
         wglMakeCurrent(nullptr, nullptr);
         wglDeleteContext(static_cast<HGLRC>(context_));
-        context_ = nullptr;
     }
     if (window_ != nullptr) {
         DestroyWindow(static_cast<HWND>(window_));
-        window_ = nullptr;
     }
 }
 

@@ -1,24 +1,22 @@
 #include "tests/windows/WineSession.h"
 
+#include "tests/support/Files.h"
+
 #include <X11/Xlib.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
-
-#include <unistd.h>
 
 std::vector<std::string> WinePrefix::Environment() const
 {
     return {
-        "WINEPREFIX=" + path_,
+        "WINEPREFIX=" + Path(),
         "WINEDEBUG=-all",
         // No offer to install Mono or Gecko: the programs need neither.
         "WINEDLLOVERRIDES=mscoree,mshtml=",
-        // Mesa's shader cache stays inside the prefix: no test shares it
+        // Mesa's shader cache stays beside the prefix: no test shares it
         // with the user's or with another test.
-        "XDG_CACHE_HOME=" + path_ + "/cache",
+        "XDG_CACHE_HOME=" + folder_->Path() + "/cache",
     };
 }
 
@@ -30,7 +28,7 @@ bool WinePrefix::Tool(const std::vector<std::string>& command, int timeoutMs)
     ProgramRun run;
     std::vector<std::string> args{"-w"};
     args.insert(args.end(), command.begin(), command.end());
-    if (!run.Start("/usr/bin/setsid", path_, display_, Environment(), args)) {
+    if (!run.Start("/usr/bin/setsid", folder_->Path(), display_, Environment(), args)) {
         log_ += "cannot start " + command[0] + "\n";
         return false;
     }
@@ -55,23 +53,14 @@ bool WinePrefix::Create(const std::string& display, const std::string& desktopSi
         log_ = "no template prefix at '" + prefixTemplate + "' (tools/windows-test makes it)";
         return false;
     }
-    std::error_code error;
-    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    if (error) {
-        return false;
-    }
-    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-        const std::filesystem::path candidate =
-            base / ("velkor-wine-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
-        if (std::filesystem::create_directory(candidate, error)) {
-            path_ = candidate.string();
-        }
-    }
-    if (path_.empty()) {
+    // Where and how tools/windows-test finds what a killed test left.
+    folder_ = std::make_unique<TempFolder>("velkor-wine", VELKOR_WINE_TMPDIR);
+    if (folder_->Path().empty()) {
         log_ = "no folder for the prefix";
         return false;
     }
-    std::filesystem::copy(prefixTemplate, path_,
+    std::error_code error;
+    std::filesystem::copy(prefixTemplate, Path(),
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks,
                           error);
     if (error) {
@@ -80,31 +69,28 @@ bool WinePrefix::Create(const std::string& display, const std::string& desktopSi
     }
     if (!desktopSize.empty()) {
         // Read by the desktop process when it starts: set before anything runs.
-        const std::string regFile = path_ + "/desktop.reg";
-        std::ofstream reg(regFile);
-        reg << "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\n\"Desktop\"=\"Default\"\n\n"
-            << "[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n\"Default\"=\"" << desktopSize << "\"\n";
-        reg.close();
-        if (!Tool({wine, "regedit", "/S", regFile}, 60000) || !Tool({server, "-k"}, 20000) ||
-            !Tool({server, "-w"}, 20000)) {
+        const std::string reg = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\n\"Desktop\"=\"Default\"\n\n"
+                                "[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n\"Default\"=\"" +
+                                desktopSize + "\"\n";
+        if (!folder_->Write("desktop.reg", reg) || !Tool({wine, "regedit", "/S", folder_->File("desktop.reg")}, 60000) ||
+            !Tool({server, "-k"}, 20000) || !Tool({server, "-w"}, 20000)) {
             return false;
         }
     }
-    // A persistent server, then the services: both outlive this call and
-    // belong to the prefix, not to the program the test starts next.
-    return Tool({server, "-p"}, 20000) && Tool({wine, "wineboot", "-u"}, 120000);
+    // A persistent server, then the services (a plain boot: the template is
+    // up to date): both outlive this call and belong to the prefix, not to
+    // the program the test starts next.
+    return Tool({server, "-p"}, 20000) && Tool({wine, "wineboot"}, 120000);
 }
 
 void WinePrefix::Remove()
 {
-    if (path_.empty()) {
+    if (!folder_) {
         return;
     }
     Tool({VELKOR_WINESERVER, "-k"}, 20000);
     Tool({VELKOR_WINESERVER, "-w"}, 20000);
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-    path_.clear();
+    folder_.reset();
 }
 
 namespace {
@@ -126,24 +112,15 @@ std::vector<XWindow> Children(const XClient& client, XWindow window)
     return found;
 }
 
-}  // namespace
-
-XWindow WaitForWineBox(const XClient& client, const std::string& caption, int timeoutMs)
+// Polls for a window among the candidates until the test accepts one; 0 on timeout.
+template <class Candidates, class Accept>
+XWindow WaitFor(Candidates candidates, Accept accept, int timeoutMs)
 {
     const std::int64_t deadline = MonotonicMs() + timeoutMs;
     while (MonotonicMs() < deadline) {
-        // The root's children, and in a virtual desktop the desktop's.
-        std::vector<XWindow> candidates = client.TopLevelWindows();
-        for (XWindow window : client.TopLevelWindows()) {
-            for (XWindow child : Children(client, window)) {
-                candidates.push_back(child);
-            }
-        }
-        for (XWindow window : candidates) {
-            WindowGeometry geometry;
-            if (client.Viewable(window) && client.Title(window) == caption && client.Geometry(window, &geometry) &&
-                geometry.width < 600 && geometry.height < 400) {
-                return window;
+        for (XWindow candidate : candidates()) {
+            if (accept(candidate)) {
+                return candidate;
             }
         }
         SleepMs(50);
@@ -151,20 +128,96 @@ XWindow WaitForWineBox(const XClient& client, const std::string& caption, int ti
     return 0;
 }
 
-XWindow WaitForClientArea(const XClient& client, XWindow topLevel, int width, int height, int timeoutMs)
+}  // namespace
+
+bool WineSession::StartWine(const std::string& desktopSize)
 {
-    const std::int64_t deadline = MonotonicMs() + timeoutMs;
-    while (MonotonicMs() < deadline) {
-        for (XWindow child : Children(client, topLevel)) {
-            WindowGeometry geometry;
-            if (client.Viewable(child) && client.Geometry(child, &geometry) && geometry.width == width &&
-                geometry.height == height) {
-                return child;
+    if (!StartServer()) {
+        return false;
+    }
+    return prefix.Create(server.Display(), desktopSize) || Failed("the Wine prefix: " + prefix.Log());
+}
+
+bool WineSession::LaunchWindows(const std::string& exe, const std::string& workingDir,
+                                const std::vector<std::string>& env)
+{
+    const std::string path = ProgramPath(exe);
+    if (!std::filesystem::is_regular_file(path)) {
+        return Failed("no " + path + " (tools/windows-build makes it)");
+    }
+    std::vector<std::string> environment = prefix.Environment();
+    environment.insert(environment.end(), env.begin(), env.end());
+    return Launch(WinePrefix::Loader(), workingDir, environment, {path});
+}
+
+bool WineSession::AnswerWineBox(const std::string& caption, XKeySym key)
+{
+    // The root's children, and in a virtual desktop the desktop's.
+    const auto candidates = [this] {
+        std::vector<XWindow> found = client.TopLevelWindows();
+        for (XWindow topLevel : client.TopLevelWindows()) {
+            for (XWindow child : Children(client, topLevel)) {
+                found.push_back(child);
             }
         }
-        SleepMs(50);
+        return found;
+    };
+    const auto isBox = [this, &caption](XWindow candidate) {
+        WindowGeometry geometry;
+        return client.Viewable(candidate) && client.Title(candidate) == caption && client.Geometry(candidate, &geometry) &&
+               geometry.width < 600 && geometry.height < 400;
+    };
+    const XWindow box = WaitFor(candidates, isBox, kWaitMs);
+    if (box == 0) {
+        std::string windows;
+        for (XWindow topLevel : client.TopLevelWindows()) {
+            windows += " '" + client.Title(topLevel) + "'";
+        }
+        return Failed("no message box \"" + caption + "\"; windows:" + windows);
     }
-    return 0;
+    return client.AnswerMessageBox(box, key) || Failed("the box \"" + caption + "\" could not be answered");
+}
+
+bool WineSession::WaitForWineWindow(const std::string& title, int width, int height)
+{
+    top = client.WaitForWindow(title, kWaitMs);
+    if (top == 0) {
+        return Failed("no window \"" + title + "\" appeared");
+    }
+    const auto isClientArea = [this, width, height](XWindow child) {
+        WindowGeometry geometry;
+        return client.Viewable(child) && client.Geometry(child, &geometry) && geometry.width == width &&
+               geometry.height == height;
+    };
+    window = WaitFor([this] { return Children(client, top); }, isClientArea, kWaitMs);
+    return window != 0 || Failed("no client area of " + std::to_string(width) + " x " + std::to_string(height));
+}
+
+bool WineSession::StartAnsweredNo(const ProgramInfo& program, const std::string& workingDir)
+{
+    if (!(StartWine() && LaunchWindows(std::string(program.name) + ".exe", workingDir) &&
+          AnswerWineBox(program.title, XK_n) && WaitForWineWindow(program.title, program.width, program.height) &&
+          FocusWindow())) {
+        return false;
+    }
+    WindowGeometry outer;
+    if (!client.Geometry(top, &outer) || outer.x != 0 || outer.y != 0 || outer.width <= program.width ||
+        outer.height <= program.height) {
+        return Failed("the framed window is " + std::to_string(outer.width) + " x " + std::to_string(outer.height) +
+                      " at " + std::to_string(outer.x) + ", " + std::to_string(outer.y) +
+                      ", not larger than its client area at the screen's origin");
+    }
+    return WaitForFirstFrame();
+}
+
+bool WineSession::FocusWindow()
+{
+    return (client.MovePointerTo(window, 20, 20) && client.Focus(top)) || Failed("the window could not be focused");
+}
+
+bool WineSession::TapKeyInWindow(XKeySym key)
+{
+    return FocusWindow() && client.TapKey(key);
 }
 
 XWindow FindTopLevel(const XClient& client, const std::string& title)
