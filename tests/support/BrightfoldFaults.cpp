@@ -1,17 +1,13 @@
 #include "tests/support/BrightfoldFaults.h"
 
 #include "tests/support/Files.h"
+#include "tests/support/SystemFiles.h"
 #include "tests/support/XSession.h"
 #include "tools/assetgen/TgaWriter.h"
 
-#include <cstring>
+#include <filesystem>
 #include <sstream>
-
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include <system_error>
 
 namespace {
 
@@ -69,37 +65,16 @@ std::string NulInside(const std::string& original)
     return source;
 }
 
-bool MakeFifo(const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }
-bool MakeDirectory(const std::string& path) { return mkdir(path.c_str(), 0700) == 0; }
-// A device that never ends: read as a file it would give zeros for ever.
-bool LinkToDevZero(const std::string& path) { return symlink("/dev/zero", path.c_str()) == 0; }
-bool MakeSocket(const std::string& path)
+bool MakeDirectory(const std::string& path)
 {
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0) {
-        return false;
-    }
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) {
-        close(fd);
-        return false;
-    }
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    close(fd);  // the socket file stays
-    return bound;
+    std::error_code error;
+    return std::filesystem::create_directory(path, error);
 }
 // 1 GiB of NUL bytes, sparse: nothing of it is written to the disk.
 bool MakeGibibyteOfNuls(const std::string& path)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) {
-        return false;
-    }
-    const bool sized = ftruncate(fd, off_t{1} << 30) == 0;
-    close(fd);
-    return sized;
+    std::error_code error;
+    return WriteBytes(path, Bytes()) && (std::filesystem::resize_file(path, std::uintmax_t{1} << 30, error), !error);
 }
 
 const std::vector<DataFault> kFaults = {
