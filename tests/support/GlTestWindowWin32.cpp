@@ -4,8 +4,6 @@
 #include "platform/Win32.h"
 #include "shell/PixelFormat.h"
 
-#include <cstdlib>
-
 namespace {
 
 const char* const kClassName = "VelkorGlTestWindow";

@@ -18,7 +18,8 @@ struct NotAFile {
 // systems a FIFO with no writer (opened the ordinary way it waits for ever),
 // a directory, a link to /dev/zero (a device that never ends) and a socket,
 // in the folder; on Windows a directory, the NUL device and a named pipe
-// whose server never writes. Empty when one could not be made.
+// whose server never writes (its path opens four times at most). Empty
+// when one could not be made.
 std::vector<NotAFile> MakeNotAFiles(const TempFolder& folder);
 
 #ifndef _WIN32
