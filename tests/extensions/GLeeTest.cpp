@@ -4,26 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include "platform/Win32.h"
-#else
-#include <SDL.h>
-#endif
-
 #include <cstdio>
 #include <string>
 
 namespace {
-
-// Leaves the thread with no current context, the window still open.
-void ReleaseCurrentContext()
-{
-#ifdef _WIN32
-    wglMakeCurrent(nullptr, nullptr);
-#else
-    SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
-#endif
-}
 
 TEST(GLee, NeedsACurrentContext)
 {
@@ -35,7 +19,7 @@ TEST(GLee, NeedsACurrentContext)
     EXPECT_TRUE(GLeeInit());
 
     // Released: the same queries fail again.
-    ReleaseCurrentContext();
+    window.ReleaseContext();
     EXPECT_FALSE(GLeeInit());
     EXPECT_FALSE(GLeeEnabled("GL_ARB_shader_objects"));
 }

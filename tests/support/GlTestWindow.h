@@ -23,6 +23,9 @@ public:
     // Presents the back buffer.
     void Swap();
 
+    // Leaves the thread with no current context, the window still open.
+    void ReleaseContext();
+
     // One pixel of the back buffer, x from the left, y from the bottom (GL's
     // window coordinates). Call before Swap: after it the back buffer is undefined.
     Rgb BackPixel(int x, int y) const;

@@ -41,6 +41,11 @@ void GlTestWindow::Destroy()
     }
 }
 
+void GlTestWindow::ReleaseContext()
+{
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), nullptr);
+}
+
 void GlTestWindow::Swap()
 {
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));

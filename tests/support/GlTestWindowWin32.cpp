@@ -71,6 +71,11 @@ void GlTestWindow::Destroy()
     }
 }
 
+void GlTestWindow::ReleaseContext()
+{
+    wglMakeCurrent(nullptr, nullptr);
+}
+
 void GlTestWindow::Swap()
 {
     SwapBuffers(GetDC(static_cast<HWND>(window_)));
