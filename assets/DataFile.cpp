@@ -29,8 +29,8 @@ void ClearLoadFailure()
     Reason[0] = '\0';
 }
 
-// ---- Opening: the one operation that depends on the system. A Windows
-// build brings its own OpenDataFile, with the same refusals.
+// ---- Opening: the one operation that depends on the system, with the
+// same refusals on both.
 #if !defined(_WIN32)
 
 #include <cerrno>
@@ -107,4 +107,102 @@ std::FILE* OpenDataFile(const char* path, bool text)
     return file;
 }
 
-#endif  // !_WIN32
+#else  // _WIN32
+
+#include "platform/Win32.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <io.h>
+
+namespace {
+
+// The system's words for an error code, without the line end and full stop.
+const char* SystemMessage(DWORD code, char* text, DWORD size)
+{
+    if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, size,
+                       nullptr) == 0) {
+        std::snprintf(text, size, "error %lu", static_cast<unsigned long>(code));
+        return text;
+    }
+    std::size_t length = std::strlen(text);
+    while (length > 0 && std::strchr("\r\n. ", text[length - 1]) != nullptr) {
+        text[--length] = '\0';
+    }
+    return text;
+}
+
+const char* KindOf(DWORD fileType)
+{
+    switch (fileType) {
+    case FILE_TYPE_CHAR:
+        return "a device";
+    case FILE_TYPE_PIPE:
+        return "a pipe";
+    default:
+        return "not a plain file";
+    }
+}
+
+// Refuses the open handle: closes it and keeps the reason.
+std::FILE* Refuse(HANDLE handle, const char* kind)
+{
+    SetLoadFailure("is %s, not a regular file", kind);
+    CloseHandle(handle);
+    return nullptr;
+}
+
+}  // namespace
+
+std::FILE* OpenDataFile(const char* path, bool text)
+{
+    if (path == nullptr) {
+        SetLoadFailure("has no name");
+        return nullptr;
+    }
+    // Opening returns at once whatever the name is: a pipe with no free
+    // instance fails instead of waiting, and backup semantics let a directory
+    // open, so that it can be named rather than reported as access denied.
+    HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        char message[200];
+        SetLoadFailure("cannot be opened: %s", SystemMessage(GetLastError(), message, sizeof message));
+        return nullptr;
+    }
+    // A pipe or a device would be read from, and could block for ever or
+    // never end; only a file on a disk is read.
+    const DWORD type = GetFileType(handle);
+    if (type != FILE_TYPE_DISK) {
+        return Refuse(handle, KindOf(type));
+    }
+    BY_HANDLE_FILE_INFORMATION about;
+    if (!GetFileInformationByHandle(handle, &about)) {
+        char message[200];
+        SetLoadFailure("cannot be examined: %s", SystemMessage(GetLastError(), message, sizeof message));
+        CloseHandle(handle);
+        return nullptr;
+    }
+    if ((about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return Refuse(handle, "a directory");
+    }
+    // The C runtime's stream over the handle, in the mode asked for: text
+    // mode turns each CR LF into LF.
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | (text ? _O_TEXT : _O_BINARY));
+    if (fd < 0) {
+        SetLoadFailure("cannot be read");
+        CloseHandle(handle);
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(fd, text ? "rt" : "rb");
+    if (file == nullptr) {
+        SetLoadFailure("cannot be read: %s", std::strerror(errno));
+        _close(fd);  // closes the handle too
+        return nullptr;
+    }
+    return file;
+}
+
+#endif  // _WIN32

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-// Opens the file at path for reading when it is a regular file. A FIFO, a
-// device, a socket or a directory is refused without waiting on it: opening
-// such a file the ordinary way can block for ever (a FIFO without a writer)
-// or never reach an end (a device). text selects text mode, which matters
+// Opens the file at path for reading when it is a regular file. A FIFO or
+// pipe, a device, a socket or a directory is refused without waiting on it:
+// opening or reading such a file the ordinary way can block for ever (a FIFO
+// without a writer) or never reach an end (a device). text selects text mode, which matters
 // only where line ends are translated. Null on failure, with the reason kept
 // for LastLoadFailure.
 std::FILE* OpenDataFile(const char* path, bool text);

@@ -1,6 +1,11 @@
 #include "platform/GLee.h"
 
+// On Windows the WGL functions are opengl32's own, from <windows.h>, not
+// libepoxy's wrappers of them (<epoxy/wgl.h>): a static libepoxy never gets
+// the per-thread set-up that its wrappers rely on.
+#ifndef _WIN32
 #include <epoxy/glx.h>
+#endif
 
 #include <cctype>
 #include <cstring>
@@ -9,25 +14,35 @@
 
 namespace {
 
+#ifdef _WIN32
+using ContextHandle = HGLRC;
+#else
+using ContextHandle = GLXContext;
+#endif
+
 // The extensions of the context they were read from. Scenes ask for an
 // extension on every texture upload, so the list is read once per context
 // rather than searched in the GL's string each time.
 struct ExtensionList {
-    GLXContext context = nullptr;
+    ContextHandle context = nullptr;
     std::unordered_set<std::string> names;
 };
 
 ExtensionList Known;
 
-// Asked of GLX directly, so it holds whoever made the context current.
-GLXContext CurrentContext()
+// Asked of WGL or GLX directly, so it holds whoever made the context current.
+ContextHandle CurrentContext()
 {
+#ifdef _WIN32
+    return wglGetCurrentContext();
+#else
     return glXGetCurrentContext();
+#endif
 }
 
 // Both the single extension string of compatibility contexts and the
 // indexed strings of newer ones count.
-void ReadExtensions(GLXContext context)
+void ReadExtensions(ContextHandle context)
 {
     Known.context = context;
     Known.names.clear();
@@ -61,7 +76,7 @@ void ReadExtensions(GLXContext context)
 
 const std::unordered_set<std::string>* ExtensionsOfCurrentContext()
 {
-    GLXContext context = CurrentContext();
+    ContextHandle context = CurrentContext();
     if (context == nullptr) {
         return nullptr;
     }
@@ -94,7 +109,7 @@ bool IsVersionName(const char* name, bool* offered)
 
 bool GLeeInit()
 {
-    GLXContext context = CurrentContext();
+    ContextHandle context = CurrentContext();
     if (context == nullptr) {
         return false;
     }

@@ -3,6 +3,11 @@
 // scenes make at start-up.
 #pragma once
 
+#ifdef _WIN32
+// Windows' GLU header is written against <windows.h>'s calling conventions.
+#include "platform/Win32.h"
+#endif
+
 #include <epoxy/gl.h>
 #include <GL/glu.h>
 

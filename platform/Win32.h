@@ -2,8 +2,20 @@
 // display-mode, pixel-format, context and timer operations the shell uses,
 // with the names, argument orders and constants a Win32 programmer expects.
 // It is implemented over SDL2 (platform/Sdl*.cpp); the shell's unit tests
-// link a scripted double of it instead.
+// link a scripted double of it instead. On Windows the same names come from
+// the platform's own headers, and nothing below is declared.
 #pragma once
+
+#ifdef _WIN32
+
+#ifndef NOMINMAX
+#define NOMINMAX  // std::min and std::max stay usable beside <windows.h>
+#endif
+#include <windows.h>
+
+#include <mmsystem.h>
+
+#else  // not _WIN32: our own declarations over SDL2
 
 #include <cstdarg>
 #include <cstddef>
@@ -349,3 +361,5 @@ DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languag
 
 // The program's entry point, called by the layer's own main().
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
+
+#endif  // _WIN32

@@ -130,7 +130,10 @@ int Shell<Scene, Routing>::WinMain(HINSTANCE instance, const Program& program)
     WNDCLASSEXA windowClass;
     std::memset(&windowClass, 0, sizeof windowClass);
     windowClass.cbSize = sizeof(WNDCLASSEXA);
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    // A private device context per window: the pixel format and the context
+    // are made on the DC that GetDC returns, and every later GetDC (the
+    // frame loop's) must return that same DC, not one from a shared cache.
+    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
     windowClass.lpfnWndProc = WindowProc;
     windowClass.cbClsExtra = 0;
     windowClass.cbWndExtra = 0;

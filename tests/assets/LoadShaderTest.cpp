@@ -3,16 +3,17 @@
 #include "assets/DataFile.h"
 #include "assets/LoadShader.h"
 #include "tests/support/GlTestWindow.h"
+#include "tests/support/SystemFiles.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -122,9 +123,11 @@ TEST_F(LoadShaderTest, GoodSourcesCompileWithAnEmptyLog)
     }
 }
 
-// The text goes over byte for byte with its exact length: no terminator is
-// needed in the file, and nothing is translated on this platform.
-TEST_F(LoadShaderTest, SourceArrivesExactly)
+// The text goes over as text mode reads it, with the length read: no
+// terminator is needed in the file, and only where text mode translates
+// line ends (Windows) does each CR LF arrive as LF, the source shorter by one
+// byte a line.
+TEST_F(LoadShaderTest, SourceArrivesAsTextModeReadsIt)
 {
     const std::string crlf = "void main()\r\n{\r\n    gl_Position = gl_Vertex;\r\n}";
     const std::string path = Write("crlf.txt", crlf);
@@ -132,7 +135,7 @@ TEST_F(LoadShaderTest, SourceArrivesExactly)
     char log[128];
     const GLhandleARB handle = Load(GL_VERTEX_SHADER_ARB, path, log, &length);
     ASSERT_NE(handle, 0u);
-    EXPECT_EQ(SourceOf(handle), crlf);
+    EXPECT_EQ(SourceOf(handle), TextModeRead(crlf));
     EXPECT_EQ(Parameter(handle, GL_OBJECT_COMPILE_STATUS_ARB), GL_TRUE);
 }
 
@@ -150,20 +153,17 @@ TEST_F(LoadShaderTest, UnusableFilesGiveZeroAndSayWhy)
 {
     struct Case {
         std::string path;
-        const char* reason;
+        std::string reason;
     };
-    const std::string fifo = folder_.File("fifo.txt");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     // A sparse GiB of NUL bytes: refused by its length, never read.
-    const std::string huge = folder_.File("huge.txt");
-    ASSERT_EQ(truncate(Write("huge.txt", "").c_str(), off_t{1} << 30), 0);
-    const std::string nul = Write("nul.txt", std::string("void main()\n") + '\0' + "{\n}\n");
-    const Case cases[] = {
+    const std::string huge = Write("huge.txt", "");
+    std::error_code error;
+    std::filesystem::resize_file(huge, std::uintmax_t{1} << 30, error);
+    ASSERT_FALSE(error) << error.message();
+    // Not "nul.txt": on Windows that name is the NUL device.
+    const std::string nul = Write("nul-inside.txt", std::string("void main()\n") + '\0' + "{\n}\n");
+    std::vector<Case> cases = {
         {Write("empty.txt", ""), "is empty"},
-        {folder_.File("missing.txt"), "cannot be opened: No such file or directory"},
-        {folder_.Path(), "is a directory, not a regular file"},
-        {fifo, "is a FIFO, not a regular file"},
-        {"/dev/zero", "is a device, not a regular file"},
         {Write("over.txt", PaddedTo(1024 * 1024 + 1)),
          "is 1048577 bytes long, more than the 1 MiB (1048576 bytes) a shader source may have"},
         {huge, "is 1073741824 bytes long, more than the 1 MiB (1048576 bytes) a shader source may have"},
@@ -172,7 +172,12 @@ TEST_F(LoadShaderTest, UnusableFilesGiveZeroAndSayWhy)
          "holds a NUL byte (at byte 76), which is no part of a shader source"},
     };
     ASSERT_EQ(std::strlen(kGoodVertex), 76u);
-    alarm(30);  // a FIFO opened the ordinary way would wait here for ever
+    const std::vector<NotAFile> kinds = MakeNotAFiles(folder_);
+    ASSERT_FALSE(kinds.empty());
+    for (const NotAFile& kind : kinds) {
+        cases.push_back({kind.path, kind.reason});
+    }
+    const Watchdog watchdog(30, "a shader source blocked");  // a FIFO or pipe opened the ordinary way waits for ever
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         char log[16];
@@ -180,11 +185,13 @@ TEST_F(LoadShaderTest, UnusableFilesGiveZeroAndSayWhy)
         EXPECT_EQ(Load(GL_FRAGMENT_SHADER_ARB, c.path, log, &length), 0u);
         EXPECT_EQ(length, 77);
         ASSERT_NE(LastLoadFailure(), nullptr);
-        EXPECT_STREQ(LastLoadFailure(), c.reason);
+        EXPECT_EQ(LastLoadFailure(), c.reason);
     }
-    alarm(0);
     GLint length = 77;
     char log[16];
+    EXPECT_EQ(Load(GL_FRAGMENT_SHADER_ARB, folder_.File("missing.txt"), log, &length), 0u);
+    EXPECT_EQ(length, 77);
+    EXPECT_TRUE(IsMissingFileReason(LastLoadFailure()));
     EXPECT_EQ(LoadShader(GL_FRAGMENT_SHADER_ARB, nullptr, log, &length), 0u);
     EXPECT_EQ(length, 77);
 }

@@ -1,13 +1,12 @@
 // The height map on a real context without GL_ATI_texture_float: Mesa is told
-// to hide the extension before the first context of this process exists, so
-// GLeeEnabled really answers false.
+// to hide the extension by the environment the test starts with (see
+// CMakeLists.txt), so GLeeEnabled really answers false.
 #include "demos/displacement/HeightMap.h"
 #include "tests/displacement/TextureReadback.h"
 #include "tests/support/GlTestWindow.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -18,7 +17,6 @@ class HeightMapNoFloat : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("MESA_EXTENSION_OVERRIDE", "-GL_ATI_texture_float", 1);
         ASSERT_TRUE(window.Open(64, 64));
         ASSERT_TRUE(GLeeInit());
         ASSERT_FALSE(GLeeEnabled("GL_ATI_texture_float")) << "the extension could not be hidden";

@@ -12,24 +12,6 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-// The brightest grey inside the panel, its outline left out; client
-// coordinates, y from the top.
-int BrightestInPanel(const RgbImage& image, int* atX, int* atY)
-{
-    int best = -1;
-    for (int y = kHeight - 146; y < kHeight; ++y) {
-        for (int x = 0; x < 146; ++x) {
-            const Rgb c = image.Pixel(x, y);
-            if (c.r > best) {
-                best = c.r;
-                *atX = x;
-                *atY = y;
-            }
-        }
-    }
-    return best;
-}
-
 class StampfieldProgram : public ProgramTest {
 protected:
     void SetUp() override { Start("Stampfield"); }

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <string>
 
@@ -21,7 +19,7 @@ TEST(GLee, NeedsACurrentContext)
     EXPECT_TRUE(GLeeInit());
 
     // Released: the same queries fail again.
-    SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
+    window.ReleaseContext();
     EXPECT_FALSE(GLeeInit());
     EXPECT_FALSE(GLeeEnabled("GL_ARB_shader_objects"));
 }
@@ -60,6 +58,32 @@ TEST(GLee, FollowsTheContextThatIsCurrent)
     GlTestWindow second;
     ASSERT_TRUE(second.Open(32, 32));
     EXPECT_TRUE(GLeeEnabled("GL_ARB_vertex_shader"));
+}
+
+// Contexts made current one after another, as every start of a scene in one
+// process does: the entry points resolved for the first context go on
+// working for the later ones. (On Windows the contexts are made current with
+// opengl32's own wglMakeCurrent; libepoxy's wrapper of it, in a static
+// build, would leave the entry points on tables that were never set up.)
+TEST(GLee, EntryPointsWorkInEveryContextMadeCurrentInTurn)
+{
+    for (int round = 0; round < 4; ++round) {
+        GlTestWindow window;
+        ASSERT_TRUE(window.Open(32, 32)) << "round " << round;
+        ASSERT_TRUE(GLeeInit()) << "round " << round;
+        const GLhandleARB shader = glCreateShaderObjectARB(GL_VERTEX_SHADER_ARB);
+        ASSERT_NE(shader, 0u) << "round " << round;
+        const GLcharARB* source = "void main() { gl_Position = gl_Vertex; }\n";
+        glShaderSourceARB(shader, 1, &source, nullptr);
+        glCompileShaderARB(shader);
+        GLint compiled = 0;
+        glGetObjectParameterivARB(shader, GL_OBJECT_COMPILE_STATUS_ARB, &compiled);
+        EXPECT_EQ(compiled, 1) << "round " << round;
+        glDeleteObjectARB(shader);
+        glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        EXPECT_TRUE(Near(window.BackPixel(5, 5), Rgb{0, 255, 0}, 0)) << "round " << round;
+    }
 }
 
 // "GL_VERSION_M_N" asks for a core version: offered up to the context's own

@@ -40,18 +40,6 @@ WallView Look(const RgbImage& image)
     return v;
 }
 
-// Pixels whose brightness differs by more than 40 between two captures.
-long Changed(const RgbImage& a, const RgbImage& b)
-{
-    long count = 0;
-    for (int y = 0; y < a.Height(); ++y) {
-        for (int x = 0; x < a.Width(); ++x) {
-            count += std::abs(Brightness(a.Pixel(x, y)) - Brightness(b.Pixel(x, y))) > 40 ? 1 : 0;
-        }
-    }
-    return count;
-}
-
 class BrightfoldProgram : public ProgramTest {
 protected:
     void SetUp() override
@@ -134,7 +122,7 @@ TEST_F(BrightfoldProgram, RightDragMovesTheLight)
     const WallView b = Look(after);
     EXPECT_NEAR(b.left, a.left, 1);
     EXPECT_NEAR(b.top, a.top, 1);
-    EXPECT_GT(Changed(before, after), a.lit / 10);
+    EXPECT_GT(ChangedPixels(before, after, 40), a.lit / 10);
 }
 
 // In a folder without the data files start-up fails on the first file read,

@@ -3,6 +3,7 @@
 // shader that compiles with only a warning is refused on every start, also
 // once the cache has seen it compile, with the compiler's log printed.
 #include "tests/parallax/ParallaxTestData.h"
+#include "tests/support/BrightfoldFaults.h"
 #include "tests/support/ProgramTest.h"
 
 #include "demos/parallax/ParallaxDemo.h"
@@ -63,18 +64,14 @@ TEST_F(BrightfoldShaderCache, AWarningShaderIsRefusedOnEveryStart)
     }
     EXPECT_TRUE(CacheWritten()) << "Mesa wrote nothing into " << cache.Path() << ": the cache is off";
 
-    const std::string source = ReadText(data.File(ParallaxFragmentShaderFile));
-    const std::size_t versionEnd = source.find('\n') + 1;
-    ASSERT_TRUE(data.Write(ParallaxFragmentShaderFile, source.substr(0, versionEnd) +
-                                                          "#extension GL_VELKOR_no_such_extension : warn\n" +
-                                                          source.substr(versionEnd)));
+    ASSERT_TRUE(data.Write(ParallaxFragmentShaderFile, WithWarning(ReadText(data.File(ParallaxFragmentShaderFile)))));
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
         ProgramSession session;
         Start(session);
         ASSERT_EQ(session.ExitCode(), 1) << "the warning shader was accepted\n" << session.Report();
         const std::string printed = session.run.Stderr();
-        EXPECT_NE(printed.find("GL_VELKOR_no_such_extension"), std::string::npos) << "no compiler log:\n" << printed;
+        EXPECT_NE(printed.find(kWarningExtension), std::string::npos) << "no compiler log:\n" << printed;
         const std::vector<std::string> lines = SplitLines(printed);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back().rfind("Brightfold: start-up failed:", 0), 0u) << lines.back();

@@ -4,6 +4,7 @@
 // active rm_Tangent. Each gives one reason naming what failed, and whatever
 // Init had already made is released with the scene.
 #include "tests/parallax/ParallaxSceneFixture.h"
+#include "tests/support/SystemFiles.h"
 
 #include "shell/StartupFailure.h"
 
@@ -157,6 +158,13 @@ TEST_P(ParallaxInitFailureTest, InitFailsAndNamesTheCause)
             EXPECT_NE(std::string(reason).find(part), std::string::npos) << "reason: " << reason;
         }
     }
+    // A missing file is named, then described in the system's own words.
+    const bool missing = c.image == nullptr && c.contents == nullptr;
+    const std::string named = std::string(c.file) + " ";
+    if (missing) {
+        ASSERT_EQ(std::string(reason).rfind(named, 0), 0u) << "reason: " << reason;
+        EXPECT_TRUE(IsMissingFileReason(reason + named.size())) << "reason: " << reason;
+    }
 
     // What Init made before it gave up goes with the scene.
     const GLuint colour = scene->colorTexture;
@@ -178,13 +186,13 @@ INSTANTIATE_TEST_SUITE_P(
     Causes, ParallaxInitFailureTest,
     ::testing::Values(
         FailureCase{"MissingColourImage", ParallaxColorTextureFile, nullptr, nullptr, nullptr,
-                    {"parallax_color_texture.tga cannot be opened: No such file", nullptr}},
+                    {"parallax_color_texture.tga cannot be opened: ", nullptr}},
         FailureCase{"MissingNormBumpImage", ParallaxNormBumpTextureFile, nullptr, nullptr, nullptr,
-                    {"parallax_normbump_texture.tga cannot be opened: No such file", nullptr}},
+                    {"parallax_normbump_texture.tga cannot be opened: ", nullptr}},
         FailureCase{"MissingVertexShader", ParallaxVertexShaderFile, nullptr, nullptr, nullptr,
-                    {"parallax_vert_shad.txt cannot be opened: No such file", nullptr}},
+                    {"parallax_vert_shad.txt cannot be opened: ", nullptr}},
         FailureCase{"MissingFragmentShader", ParallaxFragmentShaderFile, nullptr, nullptr, nullptr,
-                    {"parallax_frag_shad.txt cannot be opened: No such file", nullptr}},
+                    {"parallax_frag_shad.txt cannot be opened: ", nullptr}},
         FailureCase{"EmptyVertexShader", ParallaxVertexShaderFile, "", nullptr, nullptr,
                     {"parallax_vert_shad.txt is empty", nullptr}},
         FailureCase{"NulInFragmentShader", ParallaxFragmentShaderFile, nullptr, FragmentWithNul, nullptr,

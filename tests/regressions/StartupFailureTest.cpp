@@ -7,21 +7,13 @@
 // gtest first: the X headers behind the harness define None and Bool.
 #include <gtest/gtest.h>
 
+#include "tests/support/BrightfoldFaults.h"
 #include "tests/support/Files.h"
 #include "tests/support/ProgramTest.h"
 #include "tests/support/TempFolder.h"
-#include "tools/assetgen/TgaWriter.h"
 
-#include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace {
 
@@ -29,53 +21,6 @@ const ProgramInfo& Brightfold()
 {
     return TheProgram("Brightfold");
 }
-
-// The files a program reads from its working directory, from its table line.
-std::vector<std::string> DataFiles(const ProgramInfo& program)
-{
-    std::vector<std::string> files;
-    std::istringstream names(program.dataFiles);
-    for (std::string name; names >> name;) {
-        files.push_back(name);
-    }
-    return files;
-}
-
-// A well-formed uncompressed TGA of one grey, bottom row first.
-std::string TgaFile(int width, int height, int bitsPerPixel)
-{
-    const Bytes pixels(static_cast<std::size_t>(width) * height * (bitsPerPixel / 8), 0x7f);
-    const Bytes file = EncodeTga(width, height, pixels, TgaLayout{false, false, bitsPerPixel});
-    return std::string(file.begin(), file.end());
-}
-
-// The lines of stderr that report a failed start-up.
-std::vector<std::string> FailureLines(const std::string& program, const std::string& stderrText)
-{
-    std::vector<std::string> found;
-    for (const std::string& line : SplitLines(stderrText)) {
-        if (line.rfind(program + ": start-up failed: ", 0) == 0) {
-            found.push_back(line);
-        }
-    }
-    return found;
-}
-
-// A private folder holding copies of Brightfold's data files.
-class DataFolder : public TempFolder {
-public:
-    DataFolder() : TempFolder("velkor-startup") {}
-    bool Fill() const
-    {
-        for (const std::string& file : DataFiles(Brightfold())) {
-            const std::string bytes = ReadText(ProgramPath(file));
-            if (bytes.empty() || !Write(file, bytes)) {
-                return false;
-            }
-        }
-        return true;
-    }
-};
 
 class StartupFailure : public testing::Test {
 protected:
@@ -149,174 +94,23 @@ INSTANTIATE_TEST_SUITE_P(Programs, NoDisplay, testing::ValuesIn(kPrograms),
 
 // ---- Brightfold's data files ------------------------------------------------
 
-struct DataFault {
-    const char* name;   // test name
-    const char* file;   // the data file changed
-    bool remove;        // missing instead of rewritten
-    std::string (*contents)(const std::string& original);
-    bool logAllowed;    // a compiler log may come before the line
-    bool (*replace)(const std::string& path) = nullptr;  // or replaced by something that is not a plain file
-    const char* says = nullptr;                          // words the line must hold besides the file's name
-};
-
-std::string Truncated(const std::string& original) { return original.substr(0, 18 + 4000); }
-std::string HeaderOnly(const std::string& original) { return original.substr(0, 18); }
-std::string Garbage(const std::string&) { return std::string(300, '\xA5'); }
-std::string ColourMapped(const std::string& original)
-{
-    std::string bytes = original;
-    bytes[1] = 1;
-    bytes[2] = 1;
-    return bytes;
-}
-std::string Small(const std::string&) { return TgaFile(64, 64, 32); }
-std::string TwentyFourBits(const std::string&) { return TgaFile(512, 512, 24); }
-std::string NotGlsl(const std::string&) { return "this is not a shader {\n"; }
-std::string Empty(const std::string&) { return std::string(); }
-std::string UndeclaredName(const std::string& original)
-{
-    // Valid up to the last closing brace, then a statement using a name
-    // that does not exist.
-    const std::size_t brace = original.rfind('}');
-    return original.substr(0, brace) + "  undeclaredValue = 1.0;\n}\n";
-}
-
-// A TGA header and pixels of a given type and depth, 512 x 512.
-std::string TgaOfType(int imageType, int bitsPerPixel)
-{
-    Bytes bytes = TgaHeader(static_cast<std::uint8_t>(imageType), 512, 512, static_cast<std::uint8_t>(bitsPerPixel));
-    bytes.resize(bytes.size() + std::size_t{512} * 512 * static_cast<std::size_t>(bitsPerPixel / 8), 0x7f);
-    return std::string(bytes.begin(), bytes.end());
-}
-std::string FortyBits(const std::string&) { return TgaOfType(2, 40); }
-std::string GreyscaleOf32Bits(const std::string&) { return TgaOfType(3, 32); }
-
-// Just past the largest source accepted, in real GLSL padded with a comment.
-std::string OverOneMebibyte(const std::string& original)
-{
-    std::string source = original + "//";
-    source.append(1024 * 1024 + 1 - source.size(), 'x');
-    return source;
-}
-std::string NulInside(const std::string& original)
-{
-    std::string source = original;
-    source.insert(source.find('\n') + 1, 1, '\0');
-    return source;
-}
-
-bool MakeFifo(const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }
-bool MakeDirectory(const std::string& path) { return mkdir(path.c_str(), 0700) == 0; }
-// A device that never ends: read as a file it would give zeros for ever.
-bool LinkToDevZero(const std::string& path) { return symlink("/dev/zero", path.c_str()) == 0; }
-bool MakeSocket(const std::string& path)
-{
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0) {
-        return false;
-    }
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) {
-        close(fd);
-        return false;
-    }
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    close(fd);  // the socket file stays
-    return bound;
-}
-// 1 GiB of NUL bytes, sparse: nothing of it is written to the disk.
-bool MakeGibibyteOfNuls(const std::string& path)
-{
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) {
-        return false;
-    }
-    const bool sized = ftruncate(fd, off_t{1} << 30) == 0;
-    close(fd);
-    return sized;
-}
-
-const DataFault kFaults[] = {
-    {"MissingColourTexture", "parallax_color_texture.tga", true, nullptr, false},
-    {"MissingNormBumpTexture", "parallax_normbump_texture.tga", true, nullptr, false},
-    {"MissingVertexShader", "parallax_vert_shad.txt", true, nullptr, false},
-    {"MissingFragmentShader", "parallax_frag_shad.txt", true, nullptr, false},
-    {"TruncatedColourTexture", "parallax_color_texture.tga", false, Truncated, false},
-    {"HeaderOnlyNormBumpTexture", "parallax_normbump_texture.tga", false, HeaderOnly, false},
-    {"GarbageColourTexture", "parallax_color_texture.tga", false, Garbage, false},
-    {"ColourMappedNormBumpTexture", "parallax_normbump_texture.tga", false, ColourMapped, false},
-    {"SmallColourTexture", "parallax_color_texture.tga", false, Small, false},
-    {"TwentyFourBitNormBumpTexture", "parallax_normbump_texture.tga", false, TwentyFourBits, false},
-    {"VertexShaderNotGlsl", "parallax_vert_shad.txt", false, NotGlsl, true},
-    {"FragmentShaderUndeclaredName", "parallax_frag_shad.txt", false, UndeclaredName, true},
-    {"EmptyVertexShader", "parallax_vert_shad.txt", false, Empty, false},
-    // Not plain files: refused at once, where opening them the ordinary
-    // way would wait for ever (a FIFO) or read without end (a device).
-    {"FifoColourTexture", "parallax_color_texture.tga", false, nullptr, false, MakeFifo, "is a FIFO"},
-    {"FifoNormBumpTexture", "parallax_normbump_texture.tga", false, nullptr, false, MakeFifo, "is a FIFO"},
-    {"FifoVertexShader", "parallax_vert_shad.txt", false, nullptr, false, MakeFifo, "is a FIFO"},
-    {"FifoFragmentShader", "parallax_frag_shad.txt", false, nullptr, false, MakeFifo, "is a FIFO"},
-    {"DirectoryColourTexture", "parallax_color_texture.tga", false, nullptr, false, MakeDirectory, "is a directory"},
-    {"DeviceNormBumpTexture", "parallax_normbump_texture.tga", false, nullptr, false, LinkToDevZero, "is a device"},
-    {"DeviceFragmentShader", "parallax_frag_shad.txt", false, nullptr, false, LinkToDevZero, "is a device"},
-    {"SocketVertexShader", "parallax_vert_shad.txt", false, nullptr, false, MakeSocket, "is a socket"},
-    // Shader sources no compiler should be handed.
-    {"GibibyteOfNulsAsFragmentShader", "parallax_frag_shad.txt", false, nullptr, false, MakeGibibyteOfNuls,
-     "1073741824 bytes"},
-    {"VertexShaderOverOneMebibyte", "parallax_vert_shad.txt", false, OverOneMebibyte, false, nullptr, "1 MiB"},
-    {"NulInFragmentShader", "parallax_frag_shad.txt", false, NulInside, false, nullptr, "NUL byte"},
-    // Images described as they are, not as the reader labels them.
-    {"FortyBitColourTexture", "parallax_color_texture.tga", false, FortyBits, false, nullptr, "40 bits"},
-    {"GreyscaleNormBumpTexture", "parallax_normbump_texture.tga", false, GreyscaleOf32Bits, false, nullptr,
-     "greyscale image at 32 bits"},
-};
-
 class BrightfoldDataFault : public StartupFailure, public testing::WithParamInterface<DataFault> {};
 
 TEST_P(BrightfoldDataFault, EndsWithCodeOneAndNamesTheFile)
 {
     const DataFault& fault = GetParam();
-    DataFolder folder;
-    ASSERT_TRUE(folder.Fill()) << "Brightfold's data files are not beside it in " << ProgramDir();
-    if (fault.remove) {
-        ASSERT_TRUE(folder.Remove(fault.file));
-    } else if (fault.replace != nullptr) {
-        ASSERT_TRUE(folder.Remove(fault.file));
-        ASSERT_TRUE(fault.replace(folder.File(fault.file))) << fault.file;
-    } else {
-        const std::string original = ReadText(folder.File(fault.file));
-        ASSERT_TRUE(folder.Write(fault.file, fault.contents(original)));
-    }
+    BrightfoldDataFolder folder;
+    ASSERT_TRUE(folder.FillWith(fault)) << "Brightfold's data files are not beside it in " << ProgramDir();
 
     RunToExit(Brightfold(), folder.Path());
     EXPECT_EQ(exitCode_, 1);
-    const std::string stderrText = run_.Stderr();
-    const std::vector<std::string> failures = FailureLines("Brightfold", stderrText);
-    ASSERT_EQ(failures.size(), 1u) << "stderr:\n" << stderrText;
-    EXPECT_NE(failures[0].find(fault.file), std::string::npos) << failures[0];
-    if (fault.says != nullptr) {
-        EXPECT_NE(failures[0].find(fault.says), std::string::npos) << failures[0];
-    }
-    const std::vector<std::string> lines = SplitLines(stderrText);
-    if (fault.logAllowed) {
-        EXPECT_EQ(lines.back(), failures[0]) << "the failure line comes last";
-    } else {
-        EXPECT_EQ(lines.size(), 1u) << "stderr:\n" << stderrText;
-    }
+    EXPECT_TRUE(ReportsFault(fault, run_.Stderr(), false));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BrightfoldDataFault, testing::ValuesIn(kFaults),
+INSTANTIATE_TEST_SUITE_P(Files, BrightfoldDataFault, testing::ValuesIn(BrightfoldDataFaults()),
                          [](const testing::TestParamInfo<DataFault>& param) { return std::string(param.param.name); });
 
 // ---- OpenGL without what Brightfold calls ---------------------------------
-
-struct MissingExtension {
-    const char* name;
-    const char* removed;  // from MESA_EXTENSION_OVERRIDE
-    const char* named;    // what the line names as missing
-};
 
 class BrightfoldWithout : public StartupFailure, public testing::WithParamInterface<MissingExtension> {};
 
@@ -325,41 +119,24 @@ class BrightfoldWithout : public StartupFailure, public testing::WithParamInterf
 TEST_P(BrightfoldWithout, EndsWithCodeOneAndNamesTheExtension)
 {
     const MissingExtension& c = GetParam();
-    RunToExit(Brightfold(), ProgramDir(), {std::string("MESA_EXTENSION_OVERRIDE=-") + c.removed});
+    RunToExit(Brightfold(), ProgramDir(), {WithoutExtension(c)});
     EXPECT_EQ(exitCode_, 1);
-    const std::string stderrText = run_.Stderr();
-    const std::vector<std::string> failures = FailureLines("Brightfold", stderrText);
-    ASSERT_EQ(failures.size(), 1u) << "stderr:\n" << stderrText;
-    EXPECT_NE(failures[0].find(std::string("the OpenGL context does not offer ") + c.named), std::string::npos)
-        << failures[0];
-    // Mesa may warn about the override itself; nothing else is printed.
-    for (const std::string& line : SplitLines(stderrText)) {
-        EXPECT_TRUE(line == failures[0] || line.rfind("Warning: extension", 0) == 0) << line;
-    }
+    EXPECT_TRUE(ReportsMissingExtension(c, run_.Stderr()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Extensions, BrightfoldWithout,
-    testing::Values(MissingExtension{"ShaderObjects", "GL_ARB_shader_objects", "GL_ARB_shader_objects"},
-                    MissingExtension{"VertexShader", "GL_ARB_vertex_shader", "GL_ARB_vertex_shader"},
-                    MissingExtension{"FragmentShader", "GL_ARB_fragment_shader", "GL_ARB_fragment_shader"},
-                    // Mesa cannot take this one away alone: its always-offered
-                    // extensions go together, GL_ARB_shader_objects first.
-                    MissingExtension{"ShadingLanguage", "GL_ARB_shading_language_100", "GL_ARB_"}),
-    [](const testing::TestParamInfo<MissingExtension>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Extensions, BrightfoldWithout, testing::ValuesIn(BrightfoldMissingExtensions()),
+                         [](const testing::TestParamInfo<MissingExtension>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // A fragment shader that compiles with a warning is refused on every start,
 // not only on the first: the GL's shader cache must not hand back a clean
 // log for a source it has seen compile before.
 TEST_F(StartupFailure, AWarningShaderIsRefusedOnEveryStart)
 {
-    DataFolder folder;
+    BrightfoldDataFolder folder;
     ASSERT_TRUE(folder.Fill()) << "Brightfold's data files are not beside it in " << ProgramDir();
-    const std::string source = ReadText(folder.File("parallax_frag_shad.txt"));
-    const std::size_t versionEnd = source.find('\n') + 1;
-    ASSERT_TRUE(folder.Write("parallax_frag_shad.txt", source.substr(0, versionEnd) +
-                                                           "#extension GL_VELKOR_no_such_extension : warn\n" +
-                                                           source.substr(versionEnd)));
+    ASSERT_TRUE(folder.Write("parallax_frag_shad.txt", WithWarning(ReadText(folder.File("parallax_frag_shad.txt")))));
     const TempFolder cache("velkor-shader-cache");
     ASSERT_FALSE(cache.Path().empty());
 
@@ -374,7 +151,7 @@ TEST_F(StartupFailure, AWarningShaderIsRefusedOnEveryStart)
 // makes the difference, not the copying.
 TEST_F(StartupFailure, IntactCopyOfTheDataStarts)
 {
-    DataFolder folder;
+    BrightfoldDataFolder folder;
     ASSERT_TRUE(folder.Fill()) << "Brightfold's data files are not beside it in " << ProgramDir();
     StartAnsweredNo(Brightfold(), folder.Path());
     ASSERT_TRUE(session_.WaitForWindow(Brightfold().title, Brightfold().width, Brightfold().height) &&

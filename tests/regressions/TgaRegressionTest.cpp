@@ -40,8 +40,9 @@ class TgaRegression : public testing::TestWithParam<std::string> {};
 
 TEST_P(TgaRegression, LoadsCleanlyOrIsRefused)
 {
-    const fs::path path = InputFolder() / GetParam();
-    const Bytes file = ReadBytes(path.string());
+    // The reader takes a narrow name (on Windows fs::path holds a wide one).
+    const std::string path = (InputFolder() / GetParam()).string();
+    const Bytes file = ReadBytes(path);
 
     TgaImage image;
     const bool loaded = image.Load(path.c_str());

@@ -134,7 +134,7 @@ TEST_F(ShellTest, WindowedStartUpRunsInOrderWithTheGivenArguments)
 
     const std::vector<std::string> expected = {
         "scene.construct no-context",
-        "RegisterClassExA(cbSize=80 style=0x3 proc=set clsExtra=0 wndExtra=0 instance=null icon=application "
+        "RegisterClassExA(cbSize=80 style=0x23 proc=set clsExtra=0 wndExtra=0 instance=null icon=application "
         "cursor=arrow brush=null menu=null class=\"GLClass\" smallIcon=logo)",
         "MessageBoxA(null, \"Run in fullscreen mode?\", \"Probe Title\", 0x24)",
         "AdjustWindowRectEx(0,0,800,600, 0xcf0000, 0, 0x40100)",

@@ -15,8 +15,3 @@ inline bool IsBrickRed(const Rgb& c)
 {
     return c.r > c.g + 25 && c.r > c.b + 25;
 }
-
-inline int Brightness(const Rgb& c)
-{
-    return c.r + c.g + c.b;
-}

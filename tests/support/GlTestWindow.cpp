@@ -1,6 +1,6 @@
+// What is the same on every platform: opening and closing around the
+// platform's own window and context, and the pixel reads.
 #include "tests/support/GlTestWindow.h"
-
-#include <SDL.h>
 
 #include <utility>
 #include <vector>
@@ -13,28 +13,9 @@ GlTestWindow::~GlTestWindow()
 bool GlTestWindow::Open(int width, int height)
 {
     Close();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!Create(width, height)) {
         return false;
     }
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window = SDL_CreateWindow("test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-    if (window == nullptr) {
-        return false;
-    }
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (context == nullptr) {
-        SDL_DestroyWindow(window);
-        return false;
-    }
-    SDL_GL_MakeCurrent(window, context);
-    window_ = window;
-    context_ = context;
     width_ = width;
     height_ = height;
     glViewport(0, 0, width, height);
@@ -43,20 +24,9 @@ bool GlTestWindow::Open(int width, int height)
 
 void GlTestWindow::Close()
 {
-    if (context_ != nullptr) {
-        SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), nullptr);
-        SDL_GL_DeleteContext(context_);
-        context_ = nullptr;
-    }
-    if (window_ != nullptr) {
-        SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-        window_ = nullptr;
-    }
-}
-
-void GlTestWindow::Swap()
-{
-    SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+    Destroy();
+    window_ = nullptr;
+    context_ = nullptr;
 }
 
 RgbImage GlTestWindow::ReadBack(int x, int y, int w, int h) const

@@ -23,6 +23,9 @@ public:
     // Presents the back buffer.
     void Swap();
 
+    // Leaves the thread with no current context, the window still open.
+    void ReleaseContext();
+
     // One pixel of the back buffer, x from the left, y from the bottom (GL's
     // window coordinates). Call before Swap: after it the back buffer is undefined.
     Rgb BackPixel(int x, int y) const;
@@ -31,8 +34,14 @@ public:
     RgbImage ReadBack(int x, int y, int w, int h) const;
 
 private:
-    void* window_ = nullptr;   // SDL_Window
-    void* context_ = nullptr;  // SDL_GLContext
+    // The platform's window and context, current (GlTestWindowSdl.cpp,
+    // GlTestWindowWin32.cpp): Create sets window_ and context_ or leaves
+    // both null; Destroy releases them.
+    bool Create(int width, int height);
+    void Destroy();
+
+    void* window_ = nullptr;   // SDL_Window, or HWND on Windows
+    void* context_ = nullptr;  // SDL_GLContext, or HGLRC
     int width_ = 0;
     int height_ = 0;
 };

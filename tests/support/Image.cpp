@@ -52,3 +52,14 @@ bool RgbImage::SavePpm(const std::string& path) const
     const bool written = std::fwrite(rgb_.data(), 1, rgb_.size(), file) == rgb_.size();
     return std::fclose(file) == 0 && written;
 }
+
+long ChangedPixels(const RgbImage& a, const RgbImage& b, int step)
+{
+    long count = 0;
+    for (int y = 0; y < std::min(a.Height(), b.Height()); ++y) {
+        for (int x = 0; x < std::min(a.Width(), b.Width()); ++x) {
+            count += std::abs(Brightness(a.Pixel(x, y)) - Brightness(b.Pixel(x, y))) > step ? 1 : 0;
+        }
+    }
+    return count;
+}

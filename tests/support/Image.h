@@ -15,6 +15,11 @@ struct Rgb {
 // True when |a - b| <= tolerance in every channel.
 bool Near(const Rgb& a, const Rgb& b, int tolerance);
 
+inline int Brightness(const Rgb& c)
+{
+    return c.r + c.g + c.b;
+}
+
 // r, g, b bytes, rows in the order they were read: from the GL the bottom row
 // comes first (y counts up, as in GL window coordinates), from the screen the
 // top row (y counts down, as in client coordinates).
@@ -57,3 +62,7 @@ private:
     int height_ = 0;
     std::vector<std::uint8_t> rgb_;
 };
+
+// How many pixels' brightness differs by more than step between two
+// captures of the same size: how much of a picture a change of view moved.
+long ChangedPixels(const RgbImage& a, const RgbImage& b, int step);

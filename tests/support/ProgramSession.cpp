@@ -32,12 +32,12 @@ bool ProgramSession::UseDisplay(const std::string& display)
 }
 
 bool ProgramSession::Launch(const std::string& executable, const std::string& workingDir,
-                            const std::vector<std::string>& env)
+                            const std::vector<std::string>& env, const std::vector<std::string>& args)
 {
     if (display_.empty()) {
         return Failed("no X server to start " + executable + " on");
     }
-    return run.Start(executable, workingDir, display_, env) ||
+    return run.Start(executable, workingDir, display_, env, args) ||
            Failed("cannot start " + executable + " in " + workingDir);
 }
 

@@ -7,8 +7,15 @@
 #include "demos/Programs.h"
 #include "tests/support/XSession.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+// gtest names a program parameter with this.
+inline void PrintTo(const ProgramInfo& program, std::ostream* out)
+{
+    *out << program.name;
+}
 
 // Generous: llvmpipe start-up on a loaded machine, or under the sanitizers.
 constexpr int kWaitMs = 20000;
@@ -30,9 +37,10 @@ public:
     // A server started elsewhere (shared by several runs), and a client of its own.
     bool UseDisplay(const std::string& display);
 
-    // Starts the executable in workingDir on the session's display.
+    // Starts the executable in workingDir on the session's display, with
+    // "NAME=value" entries added to its environment and the arguments given.
     bool Launch(const std::string& executable, const std::string& workingDir,
-                const std::vector<std::string>& env = {});
+                const std::vector<std::string>& env = {}, const std::vector<std::string>& args = {});
     // Waits for the start-up question with this caption and answers it:
     // XK_Escape is No, XK_Return is Yes.
     bool Answer(const std::string& caption, XKeySym key);

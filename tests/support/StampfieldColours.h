@@ -25,3 +25,24 @@ inline bool IsOutlineGrey(const Rgb& c)
 {
     return Near(c, Rgb{128, 128, 128}, 3);
 }
+
+// The brightest grey inside the height-map panel in the lower-left corner,
+// its outline left out, and where it is (client coordinates, y from the
+// top, in a capture of the whole client area).
+inline int BrightestInPanel(const RgbImage& image, int* atX = nullptr, int* atY = nullptr)
+{
+    int best = -1;
+    for (int y = image.Height() - 146; y < image.Height(); ++y) {
+        for (int x = 0; x < 146; ++x) {
+            const Rgb c = image.Pixel(x, y);
+            if (c.r > best) {
+                best = c.r;
+                if (atX != nullptr && atY != nullptr) {
+                    *atX = x;
+                    *atY = y;
+                }
+            }
+        }
+    }
+    return best;
+}

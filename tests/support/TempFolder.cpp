@@ -7,10 +7,10 @@
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder(const std::string& prefix)
+TempFolder::TempFolder(const std::string& prefix, const std::string& base)
 {
     std::error_code error;
-    const fs::path base = fs::temp_directory_path(error);
+    const fs::path parent = base.empty() ? fs::temp_directory_path(error) : fs::path(base);
     if (error) {
         return;
     }
@@ -18,7 +18,7 @@ TempFolder::TempFolder(const std::string& prefix)
     std::random_device seed;
     std::mt19937 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path candidate = base / (prefix + "-" + std::to_string(random() % 1000000000u));
+        const fs::path candidate = parent / (prefix + "-" + std::to_string(random() % 1000000000u));
         if (fs::create_directory(candidate, error)) {
             path_ = candidate.string();
             return;

@@ -9,8 +9,9 @@
 
 class TempFolder {
 public:
-    // The folder's name starts with the prefix, so a left-over one says whose it was.
-    explicit TempFolder(const std::string& prefix = "velkor");
+    // The folder's name starts with the prefix, so a left-over one says
+    // whose it was; it is made in base, by default the temporary directory.
+    explicit TempFolder(const std::string& prefix = "velkor", const std::string& base = std::string());
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

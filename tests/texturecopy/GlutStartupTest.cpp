@@ -6,10 +6,47 @@
 #include "tests/support/GlTestWindow.h"
 
 #include <GL/freeglut.h>
+
+#ifdef _WIN32
+#include "platform/Win32.h"
+#else
 #include <X11/Xlib.h>
 #include <epoxy/glx.h>
+#endif
 
 namespace {
+
+#ifdef _WIN32
+
+using Context = HGLRC;
+
+Context CurrentContext()
+{
+    return wglGetCurrentContext();
+}
+
+BOOL CALLBACK CountOne(HWND, LPARAM count)
+{
+    ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+// Top-level windows of this thread, hidden ones included.
+int TopLevelCount()
+{
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountOne, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+#else
+
+using Context = GLXContext;
+
+Context CurrentContext()
+{
+    return glXGetCurrentContext();
+}
 
 // Top-level windows on the test's display.
 int TopLevelCount()
@@ -30,6 +67,8 @@ int TopLevelCount()
     return static_cast<int>(count);
 }
 
+#endif
+
 }  // namespace
 
 TEST(GlutStartup, OpensNoWindowAndKeepsTheContext)
@@ -38,20 +77,20 @@ TEST(GlutStartup, OpensNoWindowAndKeepsTheContext)
 
     GlTestWindow window;
     ASSERT_TRUE(window.Open(320, 240));
-    const GLXContext context = glXGetCurrentContext();
+    const Context context = CurrentContext();
     ASSERT_NE(context, nullptr);
     const int windows = TopLevelCount();
     ASSERT_GT(windows, 0);
 
     ASSERT_TRUE(StartGlut());
-    EXPECT_EQ(glXGetCurrentContext(), context);
+    EXPECT_EQ(CurrentContext(), context);
     EXPECT_EQ(TopLevelCount(), windows);
     EXPECT_EQ(glutGet(GLUT_INIT_STATE), 1);
     EXPECT_EQ(glutGetWindow(), 0);
 
     // Once only: a second call changes nothing and succeeds.
     ASSERT_TRUE(StartGlut());
-    EXPECT_EQ(glXGetCurrentContext(), context);
+    EXPECT_EQ(CurrentContext(), context);
     EXPECT_EQ(TopLevelCount(), windows);
 
     // The three functions the scene uses draw into our context.

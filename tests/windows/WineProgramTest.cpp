@@ -1,0 +1,332 @@
+// The Windows builds of the three programs, end to end under Wine on a
+// private Xvfb, each test with a Wine prefix of its own: the start-up
+// question answered No, the window at its size and title and its first
+// frame, drags, Escape and closing ending with 0, Brightfold's missing,
+// damaged and hostile files and missing extensions ending with 1 and one
+// line, a warning shader refused on every start, and a Yes answer switching
+// a virtual desktop to the program's size and back.
+// gtest first: the X headers behind the harness define None and Bool.
+#include <gtest/gtest.h>
+
+#include "tests/support/BrightfoldColours.h"
+#include "tests/support/BrightfoldFaults.h"
+#include "tests/support/Files.h"
+#include "tests/support/MirrorcopyColours.h"
+#include "tests/support/StampfieldColours.h"
+#include "tests/windows/WineSession.h"
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const ProgramInfo& Program(const char* name)
+{
+    const ProgramInfo* program = FindProgram(name);
+    return program != nullptr ? *program : kPrograms[0];
+}
+
+const ProgramInfo& kBrightfold = Program("Brightfold");
+const ProgramInfo& kStampfield = Program("Stampfield");
+const ProgramInfo& kMirrorcopy = Program("Mirrorcopy");
+
+std::string Exe(const ProgramInfo& program)
+{
+    return std::string(program.name) + ".exe";
+}
+
+bool Is(const ProgramInfo& program, const ProgramInfo& other)
+{
+    return std::string(program.name) == other.name;
+}
+
+// What each program's first frame shows, as the Linux build shows it.
+void ExpectFirstFrame(const ProgramInfo& program, const RgbImage& frame)
+{
+    ASSERT_EQ(frame.Width(), program.width);
+    ASSERT_EQ(frame.Height(), program.height);
+    if (Is(program, kBrightfold)) {
+        // The lit wall face-on in the middle, black around it.
+        EXPECT_TRUE(IsBackground(frame.Pixel(10, 10)));
+        EXPECT_TRUE(IsBackground(frame.Pixel(1010, 750)));
+        EXPECT_GT(frame.Count(IsBrickRed), 100000);
+    } else if (Is(program, kStampfield)) {
+        // The blue grid, nothing raised, the panel black.
+        EXPECT_GT(frame.Count(IsGridBlue), 50000);
+        EXPECT_EQ(frame.Count(IsGridRed), 0);
+        EXPECT_EQ(BrightestInPanel(frame), 0);
+    } else {
+        // The second clear colour around the teapot, the copy's green on it.
+        EXPECT_TRUE(Near(frame.Pixel(10, 10), kTeapotBackground, 2));
+        EXPECT_TRUE(Near(frame.Pixel(790, 10), kTeapotBackground, 2));
+        EXPECT_GT(frame.Count(Greenish), 5000);
+    }
+}
+
+class WineProgram : public testing::Test, public WineSession {
+protected:
+    void TearDown() override { run.Kill(); }
+
+    // Started answered No in a folder of the test's own; Brightfold's holds
+    // copies of its data files.
+    void Start(const ProgramInfo& program)
+    {
+        ASSERT_TRUE(!Is(program, kBrightfold) || data.Fill()) << "no data files in " << ProgramDir();
+        ASSERT_TRUE(StartAnsweredNo(program, data.Path())) << Report();
+    }
+
+    // Started in the folder and its question answered No, for a run that
+    // is to end at start-up.
+    void StartToFail(const std::string& folder, const std::vector<std::string>& env = {})
+    {
+        ASSERT_TRUE(StartWine() && LaunchWindows(Exe(kBrightfold), folder, env) &&
+                    AnswerWineBox(kBrightfold.title, XK_n))
+            << Report();
+    }
+
+    // Polls the client area until a capture satisfies the condition.
+    bool WaitForFrame(const std::function<bool(const RgbImage&)>& condition, int timeoutMs = kWaitMs)
+    {
+        const std::int64_t deadline = MonotonicMs() + timeoutMs;
+        do {
+            RgbImage image;
+            if (client.CaptureWindow(window, &image) && condition(image)) {
+                last = image;
+                return true;
+            }
+            SleepMs(50);
+        } while (MonotonicMs() < deadline);
+        return false;
+    }
+
+    RgbImage Capture()
+    {
+        RgbImage image;
+        EXPECT_TRUE(client.CaptureWindow(window, &image));
+        return image;
+    }
+
+    void ExpectEscapeEndsWithZero()
+    {
+        ASSERT_TRUE(TapKeyInWindow(XK_Escape)) << Report();
+        EXPECT_EQ(ExitCode(), 0) << Report();
+    }
+
+    BrightfoldDataFolder data;
+    RgbImage last;
+};
+
+// ---- every program ----------------------------------------------------------
+
+class EveryProgram : public WineProgram, public testing::WithParamInterface<ProgramInfo> {};
+
+TEST_P(EveryProgram, AnsweredNoShowsItsWindowAndFirstFrameAndEscapeEndsWithZero)
+{
+    const ProgramInfo& program = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Start(program));
+    EXPECT_EQ(client.Title(top), program.title);
+    SleepMs(300);  // a few frames more: the first may be partly drawn
+    ExpectFirstFrame(program, Capture());
+
+    ExpectEscapeEndsWithZero();
+    EXPECT_EQ(run.Stderr(), "");
+    EXPECT_TRUE(client.WaitForWindowGone(top, 5000));
+}
+
+TEST_P(EveryProgram, ClosingTheWindowEndsWithZero)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+    ASSERT_TRUE(client.SendDeleteWindow(top));
+    EXPECT_EQ(ExitCode(), 0) << Report();
+    EXPECT_EQ(run.Stderr(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, EveryProgram, testing::ValuesIn(kPrograms),
+                         [](const testing::TestParamInfo<ProgramInfo>& param) { return std::string(param.param.name); });
+
+// ---- drags --------------------------------------------------------------------
+
+struct DragCase {
+    const char* name;
+    const ProgramInfo* program;
+    MouseButton button;
+    int x1, y1, x2, y2;
+    // Whether the frame after the drag shows what the drag must do, given the
+    // frame before it.
+    bool (*done)(const RgbImage& before, const RgbImage& after);
+};
+
+bool MuchChanged(const RgbImage& before, const RgbImage& after)
+{
+    return ChangedPixels(before, after, 40) > 20000;
+}
+
+// Grey under the stroke across the panel (which the first frame shows
+// black), and black far from it. Wine merges the moves that wait in the
+// queue, as Windows does, so how many stamps a stroke makes, and so how
+// bright it gets, varies from run to run; where it paints does not.
+bool Painted(const RgbImage&, const RgbImage& after)
+{
+    const int bottom = after.Height();
+    return after.Pixel(75, 700).r > 0 && after.Pixel(20, bottom - 140).r == 0 && after.Pixel(140, bottom - 5).r == 0;
+}
+
+void PrintTo(const DragCase& drag, std::ostream* out)
+{
+    *out << drag.name;
+}
+
+const DragCase kDrags[] = {
+    // 90 pixels turn the camera 30 degrees: the wall's outline moves.
+    {"BrightfoldLeftTurnsTheCamera", &kBrightfold, MouseButton::Left, 500, 400, 500, 490, MuchChanged},
+    // The light swings from the right to the far left: the lighting changes.
+    {"BrightfoldRightMovesTheLight", &kBrightfold, MouseButton::Right, 900, 400, 100, 400, MuchChanged},
+    // A stroke across the panel paints grey under the pointer.
+    {"StampfieldLeftPaintsThePanel", &kStampfield, MouseButton::Left, 40, 700, 110, 700, Painted},
+    // 270 pixels turn the teapot a quarter.
+    {"MirrorcopyLeftTurnsTheTeapot", &kMirrorcopy, MouseButton::Left, 100, 300, 370, 300, MuchChanged},
+};
+
+class Drag : public WineProgram, public testing::WithParamInterface<DragCase> {};
+
+TEST_P(Drag, ShowsItsEffect)
+{
+    const DragCase& drag = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Start(*drag.program));
+    SleepMs(300);
+    const RgbImage before = Capture();
+    ASSERT_TRUE(client.Drag(window, drag.button, drag.x1, drag.y1, drag.x2, drag.y2, 16));
+    EXPECT_TRUE(WaitForFrame([&](const RgbImage& after) { return drag.done(before, after); }))
+        << "changed pixels: " << ChangedPixels(before, last, 40);
+    ExpectEscapeEndsWithZero();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Drag, testing::ValuesIn(kDrags),
+                         [](const testing::TestParamInfo<DragCase>& param) { return std::string(param.param.name); });
+
+// Nothing in Brightfold moves by itself: a drag down and the same drag back
+// up must bring back the picture it started from. Every move of both drags
+// must have arrived, however Wine merged them.
+TEST_F(WineProgram, BrightfoldCameraDragThereAndBackRestoresTheView)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(kBrightfold));
+    SleepMs(300);
+    const RgbImage before = Capture();
+    ASSERT_TRUE(client.Drag(window, MouseButton::Left, 400, 300, 470, 420, 16));
+    ASSERT_TRUE(WaitForFrame([&](const RgbImage& after) { return MuchChanged(before, after); }));
+    ASSERT_TRUE(client.Drag(window, MouseButton::Left, 470, 420, 400, 300, 5));
+    EXPECT_TRUE(WaitForFrame([&](const RgbImage& after) { return ChangedPixels(before, after, 40) < 100; }))
+        << "changed pixels: " << ChangedPixels(before, last, 40);
+    ExpectEscapeEndsWithZero();
+}
+
+// ---- Brightfold's start-up failures ---------------------------------------------
+
+// The same faults as the Linux program's: the Windows program reads the
+// folder through Wine's drive of the build host's files, so FIFOs, devices
+// and sockets reach it as Wine presents them (a FIFO as a pipe).
+class BrightfoldDataFault : public WineProgram, public testing::WithParamInterface<DataFault> {};
+
+TEST_P(BrightfoldDataFault, EndsWithOneAndOneLineNamingTheFile)
+{
+    const DataFault& fault = GetParam();
+    ASSERT_TRUE(data.FillWith(fault)) << "no data files in " << ProgramDir();
+    ASSERT_NO_FATAL_FAILURE(StartToFail(data.Path()));
+    EXPECT_EQ(ExitCode(), 1) << Report();
+    EXPECT_TRUE(ReportsFault(fault, run.Stderr(), true));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrightfoldDataFault, testing::ValuesIn(BrightfoldDataFaults()),
+                         [](const testing::TestParamInfo<DataFault>& param) { return std::string(param.param.name); });
+
+// Mesa runs on the build host's side, so its override comes from outside
+// the Windows program; Wine's opengl32 hands on what is left.
+class BrightfoldWithout : public WineProgram, public testing::WithParamInterface<MissingExtension> {};
+
+TEST_P(BrightfoldWithout, EndsWithOneAndNamesTheExtension)
+{
+    const MissingExtension& missing = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartToFail(ProgramDir(), {WithoutExtension(missing)}));
+    EXPECT_EQ(ExitCode(), 1) << Report();
+    EXPECT_TRUE(ReportsMissingExtension(missing, run.Stderr()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Extensions, BrightfoldWithout, testing::ValuesIn(BrightfoldMissingExtensions()),
+                         [](const testing::TestParamInfo<MissingExtension>& param) {
+                             return std::string(param.param.name);
+                         });
+
+// A shader that compiles with a warning is refused on the second start too,
+// with Mesa's shader cache (beside the prefix) kept between the two: the
+// compiler's log is printed before the line both times.
+TEST_F(WineProgram, AWarningShaderIsRefusedOnEveryStart)
+{
+    ASSERT_TRUE(data.Fill()) << "no data files in " << ProgramDir();
+    ASSERT_TRUE(data.Write("parallax_frag_shad.txt", WithWarning(ReadText(data.File("parallax_frag_shad.txt")))));
+    ASSERT_TRUE(StartWine()) << Report();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE("start " + std::to_string(attempt));
+        ASSERT_TRUE(LaunchWindows(Exe(kBrightfold), data.Path()) && AnswerWineBox(kBrightfold.title, XK_n))
+            << Report();
+        EXPECT_EQ(ExitCode(), 1) << Report();
+        const std::string printed = run.Stderr();
+        EXPECT_NE(printed.find(kWarningExtension), std::string::npos) << "no compiler log:\n" << printed;
+        const std::vector<std::string> failures = FailureLines("Brightfold", printed);
+        ASSERT_EQ(failures.size(), 1u) << printed;
+        EXPECT_NE(failures[0].find("parallax_frag_shad.txt"), std::string::npos) << failures[0];
+    }
+}
+
+// The build draws Brightfold's textures with a generator built for the build
+// host; the generator built for Windows writes the same bytes.
+TEST_F(WineProgram, TheWindowsTextureGeneratorWritesTheSameFiles)
+{
+    ASSERT_TRUE(std::filesystem::is_regular_file(VELKOR_WINDOWS_ASSETGEN)) << VELKOR_WINDOWS_ASSETGEN;
+    ASSERT_TRUE(StartWine()) << Report();
+    ASSERT_TRUE(Launch(WinePrefix::Loader(), data.Path(), prefix.Environment(), {VELKOR_WINDOWS_ASSETGEN, data.Path()}))
+        << Report();
+    ASSERT_EQ(ExitCode(), 0) << Report();
+    for (const char* file : {"parallax_color_texture.tga", "parallax_normbump_texture.tga"}) {
+        const Bytes made = ReadBytes(data.File(file));
+        EXPECT_FALSE(made.empty()) << file;
+        EXPECT_TRUE(made == ReadBytes(ProgramPath(file))) << file << " differs";
+    }
+}
+
+// ---- fullscreen -------------------------------------------------------------------
+
+// In a virtual desktop the display mode can change: Yes turns the desktop to
+// the program's size with a borderless window filling it, and the end of the
+// run gives the desktop its size back.
+TEST_F(WineProgram, YesSwitchesTheDesktopToTheProgramsSizeAndBack)
+{
+    ASSERT_TRUE(StartWine("1280x1024") && LaunchWindows(Exe(kMirrorcopy), data.Path()) &&
+                AnswerWineBox(kMirrorcopy.title, XK_y))
+        << Report();
+    const XWindow desktop = FindTopLevel(client, "Default - Wine desktop");
+    ASSERT_NE(desktop, 0u) << "no virtual desktop";
+    EXPECT_TRUE(client.WaitForSize(desktop, 800, 600, kWaitMs)) << "the desktop kept its size";
+    // The program's popup is the desktop's client area: the whole 800 x 600.
+    ASSERT_TRUE(WaitForWineWindow("Default - Wine desktop", 800, 600)) << Report();
+    ASSERT_TRUE(WaitForFrame([](const RgbImage& image) { return Near(image.Pixel(10, 10), kTeapotBackground, 2); }))
+        << "no frame of the program on the desktop";
+
+    ExpectEscapeEndsWithZero();
+    EXPECT_TRUE(client.WaitForSize(desktop, 1280, 1024, kWaitMs)) << "the desktop did not get its size back";
+}
+
+// Bare Xvfb offers one mode only: Yes ends in the error box, with Wine's
+// default caption, and a framed window of the client size.
+TEST_F(WineProgram, YesOnADisplayThatRefusesTheModeShowsTheErrorAndOpensAWindow)
+{
+    ASSERT_TRUE(StartWine() && LaunchWindows(Exe(kStampfield), data.Path()) &&
+                AnswerWineBox(kStampfield.title, XK_y) && AnswerWineBox("Error", XK_Return) &&
+                WaitForWineWindow(kStampfield.title, kStampfield.width, kStampfield.height))
+        << Report();
+    ExpectEscapeEndsWithZero();
+}
+
+}  // namespace
