@@ -109,7 +109,7 @@ std::FILE* OpenDataFile(const char* path, bool text)
 
 #else  // _WIN32
 
-#include "platform/Win32.h"
+#include "platform/ErrorText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -119,17 +119,11 @@ std::FILE* OpenDataFile(const char* path, bool text)
 
 namespace {
 
-// The system's words for an error code, without the line end and full stop.
+// The system's words for an error code, or its number when it has none.
 const char* SystemMessage(DWORD code, char* text, DWORD size)
 {
-    if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, size,
-                       nullptr) == 0) {
+    if (ErrorText(code, text, size) == nullptr) {
         std::snprintf(text, size, "error %lu", static_cast<unsigned long>(code));
-        return text;
-    }
-    std::size_t length = std::strlen(text);
-    while (length > 0 && std::strchr("\r\n. ", text[length - 1]) != nullptr) {
-        text[--length] = '\0';
     }
     return text;
 }

@@ -4,16 +4,9 @@
 // scripts. A new program is its folder under demos/ plus one line here.
 #pragma once
 
-#include <string_view>
+#include "shell/ProgramInfo.h"
 
-struct ProgramInfo {
-    const char* name;       // executable, and the name its failure lines start with
-    const char* title;      // window title, also the caption of the start-up question
-    int width;              // client size, and the fullscreen display mode
-    int height;
-    const char* dataFiles;  // files it reads from its working directory, space-separated
-    const char* summary;    // what ./run says of it
-};
+#include <string_view>
 
 inline constexpr ProgramInfo kPrograms[] = {
     {"Brightfold", "VELKOR - Chapter 5 - Parallax Mapping", 1024, 768,

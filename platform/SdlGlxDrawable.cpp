@@ -28,7 +28,6 @@ bool MakeGlxDrawable(PlatformWindow* window, int width, int height)
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window->sdl, &info) || info.subsystem != SDL_SYSWM_X11) {
         return true;  // another system: the GL draws on the SDL window itself
-
     }
     Display* display = info.info.x11.display;
     const Window parent = info.info.x11.window;

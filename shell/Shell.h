@@ -4,8 +4,10 @@
 // calls Shell::WinMain from its WinMain.
 #pragma once
 
+#include "platform/ErrorText.h"
 #include "platform/Win32.h"
 #include "shell/FrameTime.h"
+#include "shell/ProgramInfo.h"
 #include "shell/PixelFormat.h"
 #include "shell/ShellState.h"
 #include "shell/StartupFailure.h"
@@ -13,17 +15,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-
-// The per-program constants.
-struct Program {
-    const char* name;   // the executable's name, used in start-up failure lines
-    const char* title;  // window title, also the caption of the start-up question
-    int width;          // client size, and the fullscreen display mode
-    int height;
-    // Called once the window and its context exist, before the scene's Init;
-    // for libraries that need a reachable display before first use. May be null.
-    void (*beforeInit)();
-};
 
 // Mouse movement turned into drag deltas: the left and right buttons drive
 // one hook each, both with the movement since the last position seen.
@@ -63,11 +54,14 @@ struct AbsoluteRouting {
 template <class Scene, class Routing>
 class Shell {
 public:
-    static int WinMain(HINSTANCE instance, const Program& program);
+    // The program's constants come from its table line. beforeInit, when
+    // given, is called once the window and its context exist, before the
+    // scene's Init: for libraries that need a reachable display before first use.
+    static int WinMain(HINSTANCE instance, const ProgramInfo& program, void (*beforeInit)() = nullptr);
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    static int StartupFailed(const Program& program, const char* what);
+    static int StartupFailed(const ProgramInfo& program, const char* what);
     static const char* PlatformReason(char* text, DWORD size);
     static void DeleteScene();
     static void RunFrames();
@@ -78,7 +72,7 @@ private:
 };
 
 template <class Scene, class Routing>
-int Shell<Scene, Routing>::StartupFailed(const Program& program, const char* what)
+int Shell<Scene, Routing>::StartupFailed(const ProgramInfo& program, const char* what)
 {
     const char* reason = StartupFailureReason();
     if (reason != nullptr) {
@@ -96,15 +90,7 @@ template <class Scene, class Routing>
 const char* Shell<Scene, Routing>::PlatformReason(char* text, DWORD size)
 {
     const DWORD code = GetLastError();
-    if (code == 0 || FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                                    text, size, nullptr) == 0) {
-        return nullptr;
-    }
-    std::size_t length = std::strlen(text);
-    while (length > 0 && std::strchr("\r\n. ", text[length - 1]) != nullptr) {
-        text[--length] = '\0';
-    }
-    return length > 0 ? text : nullptr;
+    return code == 0 ? nullptr : ErrorText(code, text, size);
 }
 
 // The scene goes through its virtual destructor, exactly once, and the
@@ -118,7 +104,7 @@ void Shell<Scene, Routing>::DeleteScene()
 }
 
 template <class Scene, class Routing>
-int Shell<Scene, Routing>::WinMain(HINSTANCE instance, const Program& program)
+int Shell<Scene, Routing>::WinMain(HINSTANCE instance, const ProgramInfo& program, void (*beforeInit)())
 {
     // 1. The scene, before any window or context exists.
     CurrentDemo<Scene> = new (std::nothrow) Scene();
@@ -199,8 +185,8 @@ int Shell<Scene, Routing>::WinMain(HINSTANCE instance, const Program& program)
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
 
-    if (program.beforeInit != nullptr) {
-        program.beforeInit();
+    if (beforeInit != nullptr) {
+        beforeInit();
     }
 
     // 9. The scene's resources.

@@ -5,8 +5,7 @@
 
 namespace {
 // The table line; a name missing from it does not compile.
-constexpr const ProgramInfo& kLine = *FindProgram("Stampfield");
-const Program kStampfield{kLine.name, kLine.title, kLine.width, kLine.height, nullptr};
+constexpr const ProgramInfo& kStampfield = *FindProgram("Stampfield");
 using StampfieldShell = Shell<DisplacementDemo, AbsoluteRouting<DisplacementDemo, &DisplacementDemo::PaintAt>>;
 }  // namespace
 

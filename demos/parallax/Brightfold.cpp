@@ -5,8 +5,7 @@
 namespace {
 
 // The table line; a name missing from it does not compile.
-constexpr const ProgramInfo& kLine = *FindProgram("Brightfold");
-const Program kBrightfold{kLine.name, kLine.title, kLine.width, kLine.height, nullptr};
+constexpr const ProgramInfo& kBrightfold = *FindProgram("Brightfold");
 using BrightfoldShell = Shell<ParallaxDemo, DeltaRouting<ParallaxDemo, &ParallaxDemo::RotateCamera, &ParallaxDemo::MoveLight>>;
 
 }  // namespace

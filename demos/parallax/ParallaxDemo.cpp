@@ -61,18 +61,25 @@ void PrintInfoLog(GLhandleARB object, const char* what)
     delete[] log;
 }
 
+// Names a data file the loaders refused, with their reason when they gave
+// one ("... is a FIFO, not a regular file"), else with what failed.
+void ReportFileFailure(const char* file, const char* failed)
+{
+    const char* reason = LastLoadFailure();
+    if (reason != nullptr) {
+        ReportStartupFailure("%s %s", file, reason);
+    } else {
+        ReportStartupFailure("%s %s", failed, file);
+    }
+}
+
 // Loads one 512 x 512, 32-bit image into a new texture bound on the active
 // unit. The upload is of a fixed size, so any other image is refused rather
 // than read past its pixels.
 bool LoadTexture(TgaImage& image, const char* file, GLuint& texture)
 {
     if (!image.Load(file)) {
-        const char* reason = LastLoadFailure();
-        if (reason != nullptr) {
-            ReportStartupFailure("%s %s", file, reason);
-        } else {
-            ReportStartupFailure("cannot load %s", file);
-        }
+        ReportFileFailure(file, "cannot load");
         return false;
     }
     if (image.width != TextureSize || image.height != TextureSize || image.bitsPerPixel != 32 ||
@@ -107,12 +114,7 @@ bool CompileShader(GLenum type, const char* file, GLhandleARB& shader)
     GLint infoLogLength = InfoLogCapacity;
     shader = LoadShader(type, file, infoLog, &infoLogLength);
     if (shader == 0) {
-        const char* reason = LastLoadFailure();
-        if (reason != nullptr) {
-            ReportStartupFailure("%s %s", file, reason);
-        } else {
-            ReportStartupFailure("cannot read %s", file);
-        }
+        ReportFileFailure(file, "cannot read");
         return false;
     }
     if (infoLogLength > 0) {

@@ -11,8 +11,7 @@ void BeforeInit()
 }
 
 // The table line; a name missing from it does not compile.
-constexpr const ProgramInfo& kLine = *FindProgram("Mirrorcopy");
-const Program kMirrorcopy{kLine.name, kLine.title, kLine.width, kLine.height, BeforeInit};
+constexpr const ProgramInfo& kMirrorcopy = *FindProgram("Mirrorcopy");
 using MirrorcopyShell =
     Shell<TextureCopyDemo, DeltaRouting<TextureCopyDemo, &TextureCopyDemo::RotateTeapot, &TextureCopyDemo::RotateDodecahedron>>;
 
@@ -20,5 +19,5 @@ using MirrorcopyShell =
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    return MirrorcopyShell::WinMain(instance, kMirrorcopy);
+    return MirrorcopyShell::WinMain(instance, kMirrorcopy, BeforeInit);
 }

@@ -4,12 +4,10 @@
 #include "tests/platform/Probes.h"
 
 namespace {
-const Program kProbeAbsolute{kAbsoluteProbeLine.name, kAbsoluteProbeLine.title, kAbsoluteProbeLine.width,
-                             kAbsoluteProbeLine.height, nullptr};
 using ProbeAbsoluteShell = Shell<ProbeScene, AbsoluteRouting<ProbeScene, &ProbeScene::PaintAt>>;
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    return ProbeAbsoluteShell::WinMain(instance, kProbeAbsolute);
+    return ProbeAbsoluteShell::WinMain(instance, kAbsoluteProbeLine);
 }

@@ -57,7 +57,7 @@ private:
 using DeltaShell = Shell<ProbeScene, DeltaRouting<ProbeScene, &ProbeScene::Left, &ProbeScene::Right>>;
 using AbsoluteShell = Shell<ProbeScene, AbsoluteRouting<ProbeScene, &ProbeScene::Left>>;
 
-const Program kProbe{"Probe", "Probe Title", 800, 600, nullptr};
+const ProgramInfo kProbe{"Probe", "Probe Title", 800, 600, "", ""};
 
 fake::Waiting Key(WPARAM key)
 {
@@ -468,12 +468,13 @@ TEST_F(ShellTest, BeforeInitRunsOnceTheWindowExistsAndBeforeInit)
 {
     static int calls = 0;
     calls = 0;
-    const Program withHook{"Probe", "Probe Title", 800, 600, [] {
-                               ++calls;
-                               fake::Note("beforeInit");
-                           }};
     Script().frames = {{Escape}};
-    ASSERT_EQ(DeltaShell::WinMain(nullptr, withHook), 0);
+    ASSERT_EQ(DeltaShell::WinMain(nullptr, kProbe,
+                                  [] {
+                                      ++calls;
+                                      fake::Note("beforeInit");
+                                  }),
+              0);
     EXPECT_EQ(calls, 1);
     const int hook = fake::IndexOf("beforeInit");
     EXPECT_GT(hook, fake::IndexOf("UpdateWindow"));

@@ -1,6 +1,7 @@
 #include "tests/support/BrightfoldFaults.h"
 
 #include "tests/support/Files.h"
+#include "tests/support/ShaderSource.h"
 #include "tests/support/SystemFiles.h"
 #include "tests/support/XSession.h"
 #include "tools/assetgen/TgaWriter.h"
@@ -228,6 +229,5 @@ std::vector<std::string> FailureLines(const std::string& program, const std::str
 
 std::string WithWarning(const std::string& source)
 {
-    const std::size_t versionEnd = source.find('\n') + 1;
-    return source.substr(0, versionEnd) + "#extension " + kWarningExtension + " : warn\n" + source.substr(versionEnd);
+    return WithLineAfterVersion(source, std::string("#extension ") + kWarningExtension + " : warn");
 }

@@ -23,15 +23,10 @@
 
 namespace {
 
-const ProgramInfo& Program(const char* name)
-{
-    const ProgramInfo* program = FindProgram(name);
-    return program != nullptr ? *program : kPrograms[0];
-}
-
-const ProgramInfo& kBrightfold = Program("Brightfold");
-const ProgramInfo& kStampfield = Program("Stampfield");
-const ProgramInfo& kMirrorcopy = Program("Mirrorcopy");
+// The table lines; a name missing from the table does not compile.
+constexpr const ProgramInfo& kBrightfold = *FindProgram("Brightfold");
+constexpr const ProgramInfo& kStampfield = *FindProgram("Stampfield");
+constexpr const ProgramInfo& kMirrorcopy = *FindProgram("Mirrorcopy");
 
 std::string Exe(const ProgramInfo& program)
 {
