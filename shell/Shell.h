@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 // Mouse movement turned into drag deltas: the left and right buttons drive
 // one hook each, both with the movement since the last position seen.
@@ -51,6 +52,26 @@ struct AbsoluteRouting {
     }
 };
 
+// A scene takes keys when it has a KeyDown(int) hook. It then gets the
+// first press of every digit and letter as its virtual-key code, '0' to '9'
+// and 'A' to 'Z'; a key held down repeats nothing, so a toggle stays put.
+// Escape is the shell's own, and a scene without the hook sees no key.
+template <class Scene, class = void>
+struct TakesKeys : std::false_type {};
+template <class Scene>
+struct TakesKeys<Scene, std::void_t<decltype(&Scene::KeyDown)>> : std::true_type {};
+
+inline bool IsDigitOrLetterKey(WPARAM key)
+{
+    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
+}
+
+// Bit 30 of a key message's lParam: the key was already down (a repeat).
+inline bool IsFirstPress(LPARAM lParam)
+{
+    return ((static_cast<unsigned long long>(lParam) >> 30) & 1) == 0;
+}
+
 template <class Scene, class Routing>
 class Shell {
 public:
@@ -64,6 +85,7 @@ private:
     static int StartupFailed(const ProgramInfo& program, const char* what);
     static const char* PlatformReason(char* text, DWORD size);
     static void DeleteScene();
+    static void RouteKey(Scene* scene, WPARAM key, LPARAM lParam);
     static void RunFrames();
     static int EndRun();
 
@@ -101,6 +123,20 @@ void Shell<Scene, Routing>::DeleteScene()
     Scene* scene = CurrentDemo<Scene>;
     CurrentDemo<Scene> = nullptr;
     delete scene;
+}
+
+template <class Scene, class Routing>
+void Shell<Scene, Routing>::RouteKey(Scene* scene, WPARAM key, LPARAM lParam)
+{
+    if constexpr (TakesKeys<Scene>::value) {
+        if (scene != nullptr && IsDigitOrLetterKey(key) && IsFirstPress(lParam)) {
+            scene->KeyDown(static_cast<int>(key));
+        }
+    } else {
+        (void)scene;
+        (void)key;
+        (void)lParam;
+    }
 }
 
 template <class Scene, class Routing>
@@ -273,6 +309,8 @@ LRESULT CALLBACK Shell<Scene, Routing>::WindowProc(HWND window, UINT message, WP
     case WM_KEYDOWN:
         if (wParam == VK_ESCAPE) {
             DestroyWindow(window);
+        } else {
+            RouteKey(scene, wParam, lParam);
         }
         break;
     case WM_CLOSE:

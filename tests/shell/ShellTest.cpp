@@ -54,7 +54,16 @@ private:
     static std::string Current() { return fake::ContextCurrent() ? " current" : " no-context"; }
 };
 
+// The same scene with a key hook.
+class KeyProbeScene : public ProbeScene {
+public:
+    void KeyDown(int key) { fake::Note("scene.KeyDown(" + std::to_string(key) + ")"); }
+    void Paint(int x, int y) { Left(x, y); }
+};
+
 using DeltaShell = Shell<ProbeScene, DeltaRouting<ProbeScene, &ProbeScene::Left, &ProbeScene::Right>>;
+using KeyShell = Shell<KeyProbeScene, AbsoluteRouting<KeyProbeScene, &KeyProbeScene::Paint>>;
+static_assert(!TakesKeys<ProbeScene>::value && TakesKeys<KeyProbeScene>::value);
 using AbsoluteShell = Shell<ProbeScene, AbsoluteRouting<ProbeScene, &ProbeScene::Left>>;
 
 const ProgramInfo kProbe{"Probe", "Probe Title", 800, 600, "", ""};
@@ -77,6 +86,7 @@ protected:
         ResetShellState();
         ClearStartupFailure();
         CurrentDemo<ProbeScene> = nullptr;
+        CurrentDemo<KeyProbeScene> = nullptr;
         ProbeScene::initSucceeds = true;
         ProbeScene::advances.clear();
     }
@@ -479,6 +489,31 @@ TEST_F(ShellTest, BeforeInitRunsOnceTheWindowExistsAndBeforeInit)
     const int hook = fake::IndexOf("beforeInit");
     EXPECT_GT(hook, fake::IndexOf("UpdateWindow"));
     EXPECT_LT(hook, fake::IndexOf("scene.Init"));
+}
+
+// A scene with the key hook gets the first press of each digit and letter,
+// between frames, as its virtual-key code; repeats, other keys and key
+// releases reach it not, and Escape still ends the run as before.
+TEST_F(ShellTest, DigitsAndLettersReachASceneThatTakesKeys)
+{
+    const LPARAM repeat = LPARAM{1} << 30;
+    Script().frames = {{Key('1'), Key('9'), Key('A'), Key('Z'), Key('0')},
+                       {fake::Waiting{WM_KEYDOWN, 'H', repeat}, Key(VK_RETURN), Key(VK_SPACE), Key(VK_F1), Key('a'),
+                        Key('/'), fake::Waiting{WM_KEYUP, 'C', LPARAM{3} << 30}, Key(VK_SHIFT)},
+                       {Key('C'), Escape}};
+    ASSERT_EQ(KeyShell::WinMain(nullptr, kProbe), 0);
+    ExpectCleanEnd();
+    EXPECT_EQ(Filtered({"scene.KeyDown"}),
+              (std::vector<std::string>{"scene.KeyDown(49)", "scene.KeyDown(57)", "scene.KeyDown(65)",
+                                        "scene.KeyDown(90)", "scene.KeyDown(48)", "scene.KeyDown(67)"}));
+    // Between frames: the first key after the first Render, before the second Advance.
+    const std::vector<std::string> order = Names({"scene.Render", "scene.KeyDown", "scene.Advance"});
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(order[1], "scene.Render");
+    EXPECT_EQ(order[2], "scene.KeyDown");
+    EXPECT_EQ(fake::Entries("DestroyWindow").size(), 1u);
+    // Every key message still gets the default processing.
+    EXPECT_EQ(fake::Entries("DefWindowProcA(0x100)").size(), 14u);
 }
 
 }  // namespace
