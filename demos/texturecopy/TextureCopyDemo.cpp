@@ -17,6 +17,13 @@ std::uint8_t CopyBuffer[kCopySide * kCopySide * 3];
 // The frame-rate text, formatted with a bound so no value can overrun it.
 char FpsBuffer[32];
 
+// The overlay's lines.
+constexpr int kPathLine = 0;
+constexpr int kCostLine = 1;
+constexpr int kFrameLine = 2;
+constexpr int kKeysLine = 3;
+constexpr const char* kKeysHelp = "keys 1-4 copy path, H overlay, Esc quits";
+
 // One degree for every three pixels of drag: the pixels times 1/3 held as a
 // float, exact in double precision and rounded once, so glRotatef gets the
 // same angle on every build.
@@ -53,12 +60,24 @@ bool TextureCopyDemo::Init()
     teapotDragY = 0.0f;
     dodecahedronDragX = 0.0f;
     dodecahedronDragY = 0.0f;
+    // A second start goes back to the first path, on the default texture.
+    if (copyPath != CopyPath::TexImage) {
+        copyPath = CopyPath::TexImage;
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
     return true;
 }
 
 bool TextureCopyDemo::Shutdown()
 {
-    // No heap memory and no GL object of its own.
+    // The GL objects the other copy paths and the overlay made, if any.
+    target.Release();
+    if (copyTexture != 0) {
+        glDeleteTextures(1, &copyTexture);
+        copyTexture = 0;
+    }
+    copyTimer.Release();
+    overlay.Release();
     return true;
 }
 
@@ -96,16 +115,27 @@ void TextureCopyDemo::Render()
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
 
-    // First pass: the dodecahedron on pink, whole window cleared.
+    // First pass: the dodecahedron on pink, whole window cleared (or, on
+    // the framebuffer path, the texture itself). The overlay's cost is of
+    // this pass and the copy together, the same span on every path.
+    const bool measuring = overlay.Shown();
     glClearColor(1.0f, 0.5f, 0.5f, 1.0f);
+    if (measuring) {
+        copyTimer.Begin();
+    }
+    if (copyPath == CopyPath::Framebuffer) {
+        // Not bound while drawn into: a texture must not feed its own pass.
+        glBindTexture(GL_TEXTURE_2D, 0);
+        target.Bind();
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, green);
     glDisable(GL_TEXTURE_2D);
     RenderOffscreen();
-
-    // The copy: back buffer to memory, memory to the default texture's image.
-    glReadPixels(0, 0, kCopySide, kCopySide, GL_RGB, GL_UNSIGNED_BYTE, CopyBuffer);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kCopySide, kCopySide, 0, GL_RGB, GL_UNSIGNED_BYTE, CopyBuffer);
+    CopyIntoTexture();
+    if (measuring) {
+        copyTimer.End();
+    }
 
     // Second pass: the dodecahedron wiped, the textured teapot drawn.
     glClearColor(0.7f, 0.3f, 0.3f, 1.0f);
@@ -118,6 +148,132 @@ void TextureCopyDemo::Render()
     RenderMain();
 
     DrawFps();
+    if (measuring) {
+        ShowFigures();
+    }
+    overlay.Draw(width, height);
+}
+
+void TextureCopyDemo::CopyIntoTexture()
+{
+    switch (copyPath) {
+    case CopyPath::TexImage:
+        // Back buffer to memory, memory to the default texture's image.
+        glReadPixels(0, 0, kCopySide, kCopySide, GL_RGB, GL_UNSIGNED_BYTE, CopyBuffer);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kCopySide, kCopySide, 0, GL_RGB, GL_UNSIGNED_BYTE, CopyBuffer);
+        break;
+    case CopyPath::TexSubImage:
+        // The same trip through memory, into the image the texture has.
+        glReadPixels(0, 0, kCopySide, kCopySide, GL_RGB, GL_UNSIGNED_BYTE, CopyBuffer);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kCopySide, kCopySide, GL_RGB, GL_UNSIGNED_BYTE, CopyBuffer);
+        break;
+    case CopyPath::CopyTexSubImage:
+        // From the back buffer into the texture, inside the GL.
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kCopySide, kCopySide);
+        break;
+    case CopyPath::Framebuffer:
+        // Nothing to copy: the pass drew into the texture.
+        target.Unbind();
+        glBindTexture(GL_TEXTURE_2D, copyTexture);
+        break;
+    }
+}
+
+const char* TextureCopyDemo::PathName(CopyPath path)
+{
+    switch (path) {
+    case CopyPath::TexImage: return "glTexImage2D from glReadPixels";
+    case CopyPath::TexSubImage: return "glTexSubImage2D from glReadPixels";
+    case CopyPath::CopyTexSubImage: return "glCopyTexSubImage2D";
+    case CopyPath::Framebuffer: return "Framebuffer object";
+    }
+    return "";
+}
+
+void TextureCopyDemo::KeyDown(int key)
+{
+    if (key != 'H' && (key < '1' || key > '4')) {
+        return;
+    }
+    if (!keysUsed) {
+        // The overlay comes with the first key, and is measured from then on.
+        keysUsed = true;
+        overlay.SetLine(kPathLine, "%d: %s", static_cast<int>(copyPath), PathName(copyPath));
+        overlay.SetLine(kKeysLine, "%s", kKeysHelp);
+        if (key == 'H') {
+            key = 0;
+        }
+        overlay.Toggle();
+    }
+    if (key == 'H') {
+        overlay.Toggle();
+    } else if (key != 0) {
+        TakePath(static_cast<CopyPath>(key - '0'));
+    }
+    if (overlay.Shown()) {
+        // Figures start afresh: none of them mixes two paths or a hidden spell.
+        copyTimer.TakeMilliseconds();
+        frameMeter.Restart();
+        lastClock = clock;
+        overlay.SetLine(kCostLine, "to texture: measuring");
+        overlay.SetLine(kFrameLine, "frame: measuring");
+    }
+}
+
+bool TextureCopyDemo::TakePath(CopyPath path)
+{
+    const int key = static_cast<int>(path);
+    const char* refused = nullptr;
+    if (path != CopyPath::TexImage && !MakeCopyTexture()) {
+        refused = "no texture could be made";
+    } else if (path == CopyPath::Framebuffer && !target.Created()) {
+        refused = target.Create(copyTexture, kCopySide, kCopySide);
+    }
+    if (refused != nullptr) {
+        // The path in use stays, and the overlay says why.
+        overlay.SetLine(kKeysLine, "key %d refused: %s", key, refused);
+        return false;
+    }
+    copyPath = path;
+    glBindTexture(GL_TEXTURE_2D, path == CopyPath::TexImage ? 0 : copyTexture);
+    overlay.SetLine(kPathLine, "%d: %s", key, PathName(path));
+    overlay.SetLine(kKeysLine, "%s", kKeysHelp);
+    return true;
+}
+
+// The texture of paths 2 to 4, made the first time one of them is taken:
+// its image is allocated here, once, and only ever rewritten.
+bool TextureCopyDemo::MakeCopyTexture()
+{
+    if (copyTexture != 0) {
+        return true;
+    }
+    glGenTextures(1, &copyTexture);
+    if (copyTexture == 0) {
+        return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, copyTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kCopySide, kCopySide, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, copyPath == CopyPath::TexImage ? 0 : copyTexture);
+    return true;
+}
+
+// The overlay's figures, renewed every half second of frames.
+void TextureCopyDemo::ShowFigures()
+{
+    const double frameSeconds = clock - lastClock;
+    lastClock = clock;
+    if (!frameMeter.AddFrame(frameSeconds)) {
+        return;
+    }
+    const double copyMs = copyTimer.TakeMilliseconds(-1.0);
+    if (copyMs >= 0.0) {
+        overlay.SetLine(kCostLine, "to texture %.3f ms, %s", copyMs,
+                        copyTimer.UsesTimerQueries() ? "GPU timer" : "CPU with glFinish");
+    }
+    overlay.SetLine(kFrameLine, "frame %.2f ms", frameMeter.Milliseconds());
 }
 
 void TextureCopyDemo::RenderOffscreen()
