@@ -3,7 +3,10 @@
 #include "geometry/MeshBuilders.h"
 #include "shell/StartupFailure.h"
 
+#include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -15,6 +18,19 @@ constexpr int kGridSide = kMapCells + 1;
 constexpr int kGridVertices = kGridSide * kGridSide;
 constexpr float kPanelToMap = 0.006666667f;  // 1/150
 constexpr double kDegreesPerSecond = 25.0;
+
+// The overlay's lines.
+constexpr int kTechniqueLine = 0;
+constexpr int kStrokeLine = 1;
+constexpr int kFrameLine = 2;
+constexpr int kKeysLine = 3;
+constexpr const char* kKeysHelp = "keys 1-2 technique, C clear, H overlay";
+
+double NowMicroseconds()
+{
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double, std::micro>(Clock::now().time_since_epoch()).count();
+}
 
 // A grid position along x or z as a map coordinate, 0.1 x + 0.5, with the
 // single-precision constants. The product of two floats is exact in double
@@ -64,6 +80,22 @@ void DisplacePlane(const HeightMap& map, Vector3* positions, std::uint8_t* colou
     }
 }
 
+// For every grid vertex, the centre of the map texel it shows: the very cell
+// the CPU pass reads for it, so both techniques show the same heights.
+std::vector<float> CellCentres(const Mesh& grid, const HeightMap& map)
+{
+    const int count = grid.vertexCount < kGridVertices ? grid.vertexCount : kGridVertices;
+    std::vector<float> cells(2 * static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        const Vector3& p = grid.positions[k];
+        const int column = HeightMap::CellAt(map.width, HeightMap::Clamp01(MapCoordinate(p.x)));
+        const int row = HeightMap::CellAt(map.height, HeightMap::Clamp01(MapCoordinate(p.z)));
+        cells[2 * k] = (static_cast<float>(column) + 0.5f) / static_cast<float>(map.width);
+        cells[2 * k + 1] = (static_cast<float>(row) + 0.5f) / static_cast<float>(map.height);
+    }
+    return cells;
+}
+
 }  // namespace
 
 bool DisplacementDemo::Init()
@@ -90,6 +122,7 @@ bool DisplacementDemo::Init()
         return false;
     }
     DisplaceGrid();
+    technique = Technique::Cpu;
     return true;
 }
 
@@ -98,6 +131,8 @@ bool DisplacementDemo::Shutdown()
     DeleteMesh(&grid);
     DeleteMesh(&overlay);
     heightMap.Release();
+    gpu.Release();
+    textOverlay.Release();
     return true;
 }
 
@@ -151,8 +186,139 @@ void DisplacementDemo::PaintAt(int x, int y)
     const float u = static_cast<float>(x * static_cast<double>(kPanelToMap));
     const float v = static_cast<float>(up * static_cast<double>(kPanelToMap));
     heightMap.Stamp(u, v);
+    // The CPU time of the upload and of the displacement, for the overlay.
+    const double start = NowMicroseconds();
+    heightMap.Upload();
+    const double uploaded = NowMicroseconds();
+    uploadMicroseconds = uploaded - start;
+    if (technique == Technique::Cpu) {
+        DisplaceGrid();
+        displaceMicroseconds = NowMicroseconds() - uploaded;
+    }
+    stroked = true;
+    if (keysUsed) {
+        ShowStroke();
+    }
+}
+
+void DisplacementDemo::ClearMap()
+{
+    if (heightMap.heights == nullptr) {
+        return;
+    }
+    std::memset(heightMap.heights, 0, static_cast<std::size_t>(heightMap.byteSize));
     heightMap.Upload();
     DisplaceGrid();
+}
+
+const char* DisplacementDemo::TechniqueName(Technique technique_)
+{
+    return technique_ == Technique::Gpu ? "GPU displacement" : "CPU displacement";
+}
+
+void DisplacementDemo::KeyDown(int key)
+{
+    if (key != '1' && key != '2' && key != 'C' && key != 'H') {
+        return;
+    }
+    if (!keysUsed) {
+        // The overlay comes with the first key.
+        keysUsed = true;
+        textOverlay.SetLine(kTechniqueLine, "%d: %s", static_cast<int>(technique), TechniqueName(technique));
+        textOverlay.SetLine(kKeysLine, "%s", kKeysHelp);
+        ShowStroke();
+        if (key != 'H') {
+            textOverlay.Show();
+        }
+    }
+    switch (key) {
+    case '1':
+        TakeTechnique(Technique::Cpu);
+        break;
+    case '2':
+        TakeTechnique(Technique::Gpu);
+        break;
+    case 'C':
+        ClearMap();
+        break;
+    case 'H':
+        textOverlay.Toggle();
+        break;
+    default:
+        break;
+    }
+    if (textOverlay.Shown()) {
+        frameMeter.Restart();
+        lastClock = clock;
+        textOverlay.SetLine(kFrameLine, "frame: measuring");
+    }
+}
+
+bool DisplacementDemo::TakeTechnique(Technique wanted)
+{
+    const int key = static_cast<int>(wanted);
+    if (wanted == Technique::Gpu && !gpu.Created() && grid != nullptr) {
+        const char* refused = gpu.Create(CellCentres(*grid, heightMap), heightMap.floatTexture);
+        if (refused != nullptr) {
+            // The technique in use stays, and the overlay says why.
+            textOverlay.SetLine(kKeysLine, "key %d refused: %s", key, refused);
+            return false;
+        }
+    }
+    if (wanted == Technique::Cpu && technique != Technique::Cpu) {
+        // The CPU grid was left alone while the GPU displaced.
+        DisplaceGrid();
+    }
+    technique = wanted;
+    textOverlay.SetLine(kTechniqueLine, "%d: %s", key, TechniqueName(wanted));
+    textOverlay.SetLine(kKeysLine, "%s", kKeysHelp);
+    ShowStroke();
+    return true;
+}
+
+void DisplacementDemo::ShowStroke()
+{
+    if (!stroked) {
+        textOverlay.SetLine(kStrokeLine, "stroke: paint in the panel to time one");
+    } else if (technique == Technique::Cpu) {
+        textOverlay.SetLine(kStrokeLine, "stroke: displace %.1f us + upload %.1f us", displaceMicroseconds,
+                            uploadMicroseconds);
+    } else {
+        textOverlay.SetLine(kStrokeLine, "stroke: upload %.1f us, GPU displaces", uploadMicroseconds);
+    }
+}
+
+void DisplacementDemo::ShowFigures()
+{
+    const double frameSeconds = clock - lastClock;
+    lastClock = clock;
+    if (frameMeter.AddFrame(frameSeconds)) {
+        textOverlay.SetLine(kFrameLine, "frame %.2f ms", frameMeter.Milliseconds());
+    }
+}
+
+// The filled cells in their height colours, then the black lines over them.
+void DisplacementDemo::DrawGrid()
+{
+    if (technique == Technique::Gpu && grid != nullptr) {
+        gpu.Begin(heightMap.floatTexture);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        gpu.ColourFromHeight(true);
+        grid->Draw(false, false, false, false);
+        glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+        gpu.ColourFromHeight(false);
+        grid->Draw(true, false, false, false);
+        gpu.End();
+        return;
+    }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    if (grid != nullptr) {
+        grid->Draw(false, false, true, false);
+    }
+    glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+    if (grid != nullptr) {
+        grid->Draw(true, false, false, false);
+    }
 }
 
 void DisplacementDemo::Render()
@@ -174,14 +340,7 @@ void DisplacementDemo::Render()
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.0f, 1.0f);
 
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    if (grid != nullptr) {
-        grid->Draw(false, false, true, false);
-    }
-    glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
-    if (grid != nullptr) {
-        grid->Draw(true, false, false, false);
-    }
+    DrawGrid();
 
     // The panel, one unit to the pixel from the lower-left corner.
     glMatrixMode(GL_PROJECTION);
@@ -206,4 +365,9 @@ void DisplacementDemo::Render()
     if (overlay != nullptr) {
         overlay->Draw(true, false, false, false);
     }
+
+    if (textOverlay.Shown()) {
+        ShowFigures();
+    }
+    textOverlay.Draw(width, height);
 }

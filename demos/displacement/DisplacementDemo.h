@@ -2,10 +2,17 @@
 // 64 x 64 height map, turning about the vertical axis, with the map shown as
 // a 150 x 150 pixel grey panel in the lower-left corner where the left button
 // paints it.
+//
+// Key 2 moves the displacement to the GPU and 1 back, for comparing the two
+// live; C clears the map; the overlay names the technique with its costs.
+// Until one of the keys is pressed the scene draws exactly its start frame.
 #pragma once
 
+#include "demos/displacement/GpuDisplacement.h"
 #include "demos/displacement/HeightMap.h"
 #include "geometry/Mesh.h"
+#include "overlay/FrameMeter.h"
+#include "overlay/Overlay.h"
 #include "shell/Demo.h"
 
 class DisplacementDemo : public Demo {
@@ -26,7 +33,37 @@ public:
     // Rewrites the grid's heights and colours from the map.
     void DisplaceGrid();
 
+    // Key hook: '1' CPU displacement, '2' GPU displacement, 'C' clears the
+    // map, 'H' hides and shows the overlay. The first of them shows it.
+    void KeyDown(int key);
+
+    enum class Technique {
+        Cpu = 1,  // DisplaceGrid on every stroke: the start
+        Gpu,      // a vertex shader reads the float height texture
+    };
+    static const char* TechniqueName(Technique technique);
+
+    // Heights to 0, both textures and the grid with them.
+    void ClearMap();
+
     Mesh* grid;
     Mesh* overlay;
     HeightMap heightMap;
+
+    Technique technique = Technique::Cpu;
+    Overlay textOverlay;  // the technique and its costs, top left
+
+private:
+    bool TakeTechnique(Technique wanted);
+    void DrawGrid();
+    void ShowStroke();
+    void ShowFigures();
+
+    bool keysUsed = false;
+    GpuDisplacement gpu;
+    FrameMeter frameMeter;
+    double lastClock = 0.0;
+    bool stroked = false;          // a stroke has been timed
+    double displaceMicroseconds = 0.0;  // the last stroke's DisplaceGrid (CPU technique)
+    double uploadMicroseconds = 0.0;    // the last stroke's Upload
 };
