@@ -1,0 +1,92 @@
+#include "tests/support/OverlayReader.h"
+
+#include "overlay/BitmapFont.h"
+#include "overlay/Overlay.h"
+
+namespace {
+
+constexpr int kScale = Overlay::kScale;
+
+bool IsText(const Rgb& c)
+{
+    return Brightness(c) > 600;
+}
+
+bool IsBand(const Rgb& c)
+{
+    return Brightness(c) < 200;
+}
+
+// The cell's glyph, '?' for a pattern the font lacks, 0 for a cell that is
+// not all band and text (the band ended).
+char ReadCell(const RgbImage& image, int left, int top)
+{
+    bool lit[font::kCellWidth][font::kCellHeight];
+    for (int y = 0; y < font::kCellHeight; ++y) {
+        for (int x = 0; x < font::kCellWidth; ++x) {
+            const Rgb c = image.Pixel(left + x * kScale, top + y * kScale);
+            if (c.r < 0 || (!IsText(c) && !IsBand(c))) {
+                return 0;
+            }
+            lit[x][y] = IsText(c);
+        }
+    }
+    for (char c = font::kFirst; c <= font::kLast; ++c) {
+        bool same = true;
+        for (int y = 0; y < font::kCellHeight && same; ++y) {
+            for (int x = 0; x < font::kCellWidth && same; ++x) {
+                same = lit[x][y] == font::Lit(c, x, y);
+            }
+        }
+        if (same) {
+            return c;
+        }
+    }
+    return '?';
+}
+
+}  // namespace
+
+std::vector<std::string> ReadOverlay(const RgbImage& image)
+{
+    std::vector<std::string> lines;
+    for (int line = 0; line < Overlay::kLines; ++line) {
+        std::string text;
+        const int top = Overlay::kPadding + line * Overlay::kLineHeight;
+        for (int n = 0; n < Overlay::kLineChars; ++n) {
+            const char c = ReadCell(image, Overlay::kPadding + n * Overlay::kCharWidth, top);
+            if (c == 0) {
+                break;
+            }
+            text += c;
+        }
+        while (!text.empty() && text.back() == ' ') {
+            text.pop_back();
+        }
+        lines.push_back(text);
+    }
+    while (!lines.empty() && lines.back().empty()) {
+        lines.pop_back();
+    }
+    return lines;
+}
+
+std::string OverlayLine(const RgbImage& image, int line)
+{
+    const std::vector<std::string> lines = ReadOverlay(image);
+    return line >= 0 && line < static_cast<int>(lines.size()) ? lines[line] : std::string();
+}
+
+bool NoOverlay(const RgbImage& image, const RgbImage& withoutOverlay)
+{
+    for (int y = 0; y < Overlay::kMaxHeight; ++y) {
+        for (int x = 0; x < Overlay::kMaxWidth; ++x) {
+            const Rgb a = image.Pixel(x, y);
+            const Rgb b = withoutOverlay.Pixel(x, y);
+            if (a.r != b.r || a.g != b.g || a.b != b.b) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
