@@ -69,7 +69,7 @@ const char* GpuDisplacement::Create(std::vector<float> cells, GLuint heightTextu
         return "needs OpenGL 2.0 shaders";
     }
     if (heightTexture == 0) {
-        return "no float texture for exact heights";
+        return "no float textures here";
     }
     GLint vertexUnits = 0;
     glGetIntegerv(GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS, &vertexUnits);
@@ -82,7 +82,7 @@ const char* GpuDisplacement::Create(std::vector<float> cells, GLuint heightTextu
         if (vertex != 0) {
             glDeleteShader(vertex);
         }
-        return "its shader did not compile cleanly";
+        return "its shader did not compile";
     }
     program_ = glCreateProgram();
     glAttachShader(program_, vertex);
@@ -96,7 +96,7 @@ const char* GpuDisplacement::Create(std::vector<float> cells, GLuint heightTextu
     glGetProgramiv(program_, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {
         Release();
-        return "its shader program did not link";
+        return "its shaders did not link";
     }
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "heights"), 0);

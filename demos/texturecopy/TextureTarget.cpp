@@ -53,7 +53,7 @@ const char* TextureTarget::Create(GLuint texture, int width, int height)
     }
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         Release();
-        return "this OpenGL cannot draw into the texture";
+        return "incomplete framebuffer";
     }
     return nullptr;
 }
