@@ -2,6 +2,7 @@
 // its 1024 x 768 window, a left-button drag over the lower-left panel paints
 // the map (grey in the panel, raised red on the grid), the right button
 // paints nothing, and Escape or closing the window ends it with code 0.
+#include "tests/support/OverlayReader.h"
 #include "tests/support/ProgramTest.h"
 #include "tests/support/StampfieldColours.h"
 
@@ -85,6 +86,53 @@ TEST_F(StampfieldProgram, RightButtonAndPressesWithoutMovementPaintNothing)
     int y = 0;
     EXPECT_EQ(BrightestInPanel(frame, &x, &y), 0) << "at " << x << ", " << y;
     EXPECT_EQ(frame.Count(IsGridRed), 0);
+}
+
+// Real key presses: 2 moves the displacement to the GPU and the grid still
+// rises red where the panel was painted, C flattens it, 1 goes back, and H
+// hides the overlay and shows it again.
+TEST_F(StampfieldProgram, KeysSwitchTheTechniqueClearTheMapAndHideTheOverlay)
+{
+    EXPECT_TRUE(ReadOverlay(Capture()).empty());
+    ASSERT_TRUE(TapKeyInWindow(XK_2));
+    EXPECT_TRUE(WaitForOverlayLine(0, "2: GPU displacement")) << OverlayNow();
+    Rub(MouseButton::Left, 75, 75, 10);
+    EXPECT_TRUE(WaitForOverlayLine(1, "stroke: upload ", true)) << OverlayNow();
+    EXPECT_GT(Capture().Count(IsGridRed), 200);
+
+    ASSERT_TRUE(TapKeyInWindow(XK_c));
+    const std::int64_t deadline = MonotonicMs() + kWaitMs;
+    RgbImage frame = Capture();
+    while ((frame.Count(IsGridRed) > 0 || BrightestInPanel(frame) > 0) && MonotonicMs() < deadline) {
+        frame = Capture();
+    }
+    EXPECT_EQ(frame.Count(IsGridRed), 0);
+    EXPECT_EQ(BrightestInPanel(frame), 0);
+
+    ASSERT_TRUE(TapKeyInWindow(XK_1));
+    EXPECT_TRUE(WaitForOverlayLine(0, "1: CPU displacement")) << OverlayNow();
+    ASSERT_TRUE(TapKeyInWindow(XK_h));
+    EXPECT_TRUE(WaitForNoOverlay()) << OverlayNow();
+    ASSERT_TRUE(TapKeyInWindow(XK_h));
+    EXPECT_TRUE(WaitForOverlayLine(0, "1: CPU displacement")) << OverlayNow();
+    ASSERT_TRUE(TapKeyInWindow(XK_Escape));
+    ExpectCleanExit();
+}
+
+// On OpenGL 1.5 there are no shaders: 2 is refused with a line, and the
+// grid is still displaced on the CPU.
+class StampfieldOnOpenGl15 : public ProgramTest {};
+
+TEST_F(StampfieldOnOpenGl15, RefusesTheGpuTechnique)
+{
+    ASSERT_FALSE(emptyFolder.Path().empty());
+    ASSERT_TRUE(StartAnsweredNo(TheProgram("Stampfield"), emptyFolder.Path(), {"MESA_GL_VERSION_OVERRIDE=1.5"}))
+        << Report();
+    ASSERT_TRUE(TapKeyInWindow(XK_2));
+    EXPECT_TRUE(WaitForOverlayLine(3, "key 2 refused: needs OpenGL 2.0 shaders")) << OverlayNow();
+    EXPECT_TRUE(WaitForOverlayLine(0, "1: CPU displacement")) << OverlayNow();
+    ASSERT_TRUE(TapKeyInWindow(XK_Escape));
+    ExpectCleanExit();
 }
 
 TEST_F(StampfieldProgram, EscapeEndsTheRunWithZero)

@@ -29,5 +29,13 @@ protected:
     // Waits for the run to end and expects exit code 0.
     void ExpectCleanExit();
 
+    // Waits until the overlay's line reads text, or (with prefix) starts
+    // with it; false on timeout. The overlay's lines as they stand, for a
+    // failure message.
+    bool WaitForOverlayLine(int line, const std::string& text, bool prefix = false, int timeoutMs = kWaitMs);
+    // Waits until the window shows no overlay.
+    bool WaitForNoOverlay(int timeoutMs = kWaitMs);
+    std::string OverlayNow();
+
     TempFolder emptyFolder{"velkor-run"};
 };

@@ -2,6 +2,7 @@
 // the textured teapot in an 800 x 600 client area, turns the teapot and the
 // dodecahedron under real drags, and ends with exit code 0.
 #include "tests/support/MirrorcopyColours.h"
+#include "tests/support/OverlayReader.h"
 #include "tests/support/ProgramTest.h"
 
 #include <string>
@@ -106,6 +107,59 @@ TEST_F(MirrorcopyProgram, RightDragTurnsTheDodecahedron)
     const RgbImage after = Capture();
     EXPECT_LT(after.Count(Greenish), greenBefore * 7 / 10);
     EXPECT_LT(OutlineChange(before, after), 200);
+}
+
+// Real key presses: each of 1-4 names its path in the overlay, H hides it
+// and shows it again, and the teapot is drawn all along.
+TEST_F(MirrorcopyProgram, KeysChooseTheCopyPathAndHHidesTheOverlay)
+{
+    EXPECT_TRUE(ReadOverlay(Capture()).empty());
+    const struct {
+        XKeySym key;
+        const char* line;
+    } cases[] = {
+        {XK_2, "2: glTexSubImage2D from glReadPixels"},
+        {XK_3, "3: glCopyTexSubImage2D"},
+        {XK_4, "4: Framebuffer object"},
+        {XK_1, "1: glTexImage2D from glReadPixels"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(TapKeyInWindow(c.key));
+        EXPECT_TRUE(WaitForOverlayLine(0, c.line)) << OverlayNow();
+        EXPECT_GT(Capture().Count(Greenish), 20000) << c.line;
+    }
+    EXPECT_TRUE(WaitForOverlayLine(1, "to texture ", true)) << OverlayNow();
+    EXPECT_TRUE(WaitForOverlayLine(2, "frame ", true)) << OverlayNow();
+    ASSERT_TRUE(TapKeyInWindow(XK_h));
+    EXPECT_TRUE(WaitForNoOverlay()) << OverlayNow();
+    ASSERT_TRUE(TapKeyInWindow(XK_h));
+    EXPECT_TRUE(WaitForOverlayLine(0, "1: glTexImage2D from glReadPixels")) << OverlayNow();
+    ASSERT_TRUE(TapKeyInWindow(XK_Escape));
+    ExpectCleanExit();
+}
+
+// On an OpenGL 2.1 without framebuffer objects or timer queries, 4 is
+// refused with a line and the path stays; the cost is CPU time.
+class MirrorcopyLimitedContext : public ProgramTest {};
+
+TEST_F(MirrorcopyLimitedContext, RefusesTheFramebufferPathAndTimesOnTheCpu)
+{
+    ASSERT_FALSE(emptyFolder.Path().empty());
+    ASSERT_TRUE(StartAnsweredNo(
+        TheProgram("Mirrorcopy"), emptyFolder.Path(),
+        {"MESA_GL_VERSION_OVERRIDE=2.1",
+         "MESA_EXTENSION_OVERRIDE=-GL_ARB_framebuffer_object -GL_EXT_framebuffer_object -GL_ARB_timer_query"}))
+        << Report();
+    ASSERT_TRUE(TapKeyInWindow(XK_3));
+    EXPECT_TRUE(WaitForOverlayLine(0, "3: glCopyTexSubImage2D")) << OverlayNow();
+    ASSERT_TRUE(TapKeyInWindow(XK_4));
+    EXPECT_TRUE(WaitForOverlayLine(3, "key 4 refused: no framebuffer objects here")) << OverlayNow();
+    EXPECT_TRUE(WaitForOverlayLine(0, "3: glCopyTexSubImage2D")) << OverlayNow();
+    EXPECT_TRUE(WaitForOverlayLine(1, "to texture ", true)) << OverlayNow();
+    EXPECT_NE(OverlayNow().find(" ms, CPU with glFinish]"), std::string::npos) << OverlayNow();
+    EXPECT_GT(Capture().Count(Greenish), 20000);
+    ASSERT_TRUE(TapKeyInWindow(XK_Escape));
+    ExpectCleanExit();
 }
 
 // With no display there is no window: the shell's start-up failure line and
