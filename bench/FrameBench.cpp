@@ -1,11 +1,13 @@
 // Frame cost on llvmpipe: each program's Advance, Render and buffer swap at
 // its own window size, against an empty frame (clear and swap only) of the
-// same size in the same run.
+// same size in the same run; and each technique a key chooses, with the
+// overlay hidden again, so the figure is the technique's alone.
 #include "demos/Programs.h"
 #include "demos/displacement/DisplacementDemo.h"
 #include "demos/parallax/ParallaxDemo.h"
 #include "demos/texturecopy/GlutStartup.h"
 #include "demos/texturecopy/TextureCopyDemo.h"
+#include "shell/Shell.h"
 #include "tests/support/Files.h"
 #include "tests/support/SceneWindow.h"
 
@@ -21,7 +23,8 @@ namespace {
 // files, in a window of the program's client size; then frames as the frame
 // loop runs them.
 template <class Scene>
-void SceneFrames(benchmark::State& state, const ProgramInfo* program, std::string dataDir, void (*beforeInit)())
+void SceneFrames(benchmark::State& state, const ProgramInfo* program, std::string dataDir, void (*beforeInit)(),
+                 std::string keys)
 {
     SceneWindow<Scene> gl;
     if (!gl.Open(program->width, program->height)) {
@@ -31,6 +34,11 @@ void SceneFrames(benchmark::State& state, const ProgramInfo* program, std::strin
     if (!gl.Start(dataDir, beforeInit)) {
         state.SkipWithError("the scene did not initialise");
         return;
+    }
+    if constexpr (TakesKeys<Scene>::value) {
+        for (const char key : keys) {
+            gl.scene->KeyDown(key);
+        }
     }
     for (auto _ : state) {
         gl.scene->Advance(1.0 / 60.0);
@@ -66,12 +74,15 @@ std::string SizeName(const ProgramInfo& program)
     return std::to_string(program.width) + "x" + std::to_string(program.height);
 }
 
+// Frame/NAME/WxH, or Frame/NAME-KEY/WxH for the technique of that key
+// (pressed, then H to hide the overlay it showed).
 template <class Scene>
-void RegisterProgram(const char* name, void (*beforeInit)())
+void RegisterProgram(const char* name, void (*beforeInit)(), const std::string& key = std::string())
 {
     const ProgramInfo* program = FindProgram(name);
-    benchmark::RegisterBenchmark(("Frame/" + std::string(name) + "/" + SizeName(*program)).c_str(), SceneFrames<Scene>,
-                                 program, ProgramDir(), beforeInit)
+    const std::string label = key.empty() ? std::string(name) : std::string(name) + "-" + key;
+    benchmark::RegisterBenchmark(("Frame/" + label + "/" + SizeName(*program)).c_str(), SceneFrames<Scene>, program,
+                                 ProgramDir(), beforeInit, key.empty() ? std::string() : key + "H")
         ->UseRealTime();
 }
 
@@ -88,6 +99,10 @@ void RegisterProgram(const char* name, void (*beforeInit)())
     RegisterProgram<ParallaxDemo>("Brightfold", nullptr);
     RegisterProgram<DisplacementDemo>("Stampfield", nullptr);
     RegisterProgram<TextureCopyDemo>("Mirrorcopy", StartGlutBeforeInit);
+    RegisterProgram<DisplacementDemo>("Stampfield", nullptr, "2");
+    for (const char* key : {"2", "3", "4"}) {
+        RegisterProgram<TextureCopyDemo>("Mirrorcopy", StartGlutBeforeInit, key);
+    }
     return true;
 }();
 
