@@ -222,30 +222,19 @@ void DisplacementDemo::KeyDown(int key)
         return;
     }
     if (!keysUsed) {
-        // The overlay comes with the first key.
+        // The first key shows the overlay, H included.
         keysUsed = true;
         textOverlay.SetLine(kTechniqueLine, "%d: %s", static_cast<int>(technique), TechniqueName(technique));
         textOverlay.SetLine(kKeysLine, "%s", kKeysHelp);
         ShowStroke();
-        if (key != 'H') {
-            textOverlay.Show();
-        }
-    }
-    switch (key) {
-    case '1':
-        TakeTechnique(Technique::Cpu);
-        break;
-    case '2':
-        TakeTechnique(Technique::Gpu);
-        break;
-    case 'C':
-        ClearMap();
-        break;
-    case 'H':
+        textOverlay.Show();
+    } else if (key == 'H') {
         textOverlay.Toggle();
-        break;
-    default:
-        break;
+    }
+    if (key == '1' || key == '2') {
+        TakeTechnique(static_cast<Technique>(key - '0'));
+    } else if (key == 'C') {
+        ClearMap();
     }
     if (textOverlay.Shown()) {
         frameMeter.Restart();

@@ -192,22 +192,20 @@ const char* TextureCopyDemo::PathName(CopyPath path)
 
 void TextureCopyDemo::KeyDown(int key)
 {
-    if (key != 'H' && (key < '1' || key > '4')) {
+    const bool pathKey = key >= '1' && key <= '4';
+    if (!pathKey && key != 'H') {
         return;
     }
     if (!keysUsed) {
-        // The overlay comes with the first key, and is measured from then on.
+        // The first key shows the overlay, H included.
         keysUsed = true;
         overlay.SetLine(kPathLine, "%d: %s", static_cast<int>(copyPath), PathName(copyPath));
         overlay.SetLine(kKeysLine, "%s", kKeysHelp);
-        if (key == 'H') {
-            key = 0;
-        }
+        overlay.Show();
+    } else if (key == 'H') {
         overlay.Toggle();
     }
-    if (key == 'H') {
-        overlay.Toggle();
-    } else if (key != 0) {
+    if (pathKey) {
         TakePath(static_cast<CopyPath>(key - '0'));
     }
     if (overlay.Shown()) {

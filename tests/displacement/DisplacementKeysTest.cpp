@@ -2,7 +2,7 @@
 // GPU displacement drawing the CPU's picture, C flattening the map, the
 // overlay naming the technique and hiding without a trace.
 #include "demos/displacement/DisplacementDemo.h"
-#include "tests/support/GlCallRecorder.h"
+#include "tests/support/RecordedFrame.h"
 #include "tests/support/OverlayReader.h"
 #include "tests/support/SceneWindow.h"
 #include "tests/support/StampfieldColours.h"
@@ -19,16 +19,6 @@ using glrecord::Call;
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-int CountDifferent(const RgbImage& a, const RgbImage& b, int tolerance)
-{
-    int count = 0;
-    for (int y = 0; y < a.Height(); ++y) {
-        for (int x = 0; x < a.Width(); ++x) {
-            count += Near(a.Pixel(x, y), b.Pixel(x, y), tolerance) ? 0 : 1;
-        }
-    }
-    return count;
-}
 
 // What Mesh::Draw calls for these flags.
 void ExpectDraw(std::vector<std::string>& calls, const Mesh& mesh, bool wireframe, bool colours, bool texCoords)
@@ -112,22 +102,8 @@ protected:
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 
-    std::vector<std::string> RecordFrame(double seconds = 0.0)
-    {
-        glrecord::Start();
-        scene->Advance(seconds);
-        scene->Render();
-        glrecord::Stop();
-        window.Swap();
-        return glrecord::Calls();
-    }
+    std::vector<std::string> RecordFrame(double seconds = 0.0) { return ::RecordFrame(*this, seconds); }
 
-    // A frame at a fixed scene time, the top row first.
-    RgbImage FrameAt(double clock)
-    {
-        scene->clock = clock;
-        return Frame().Flipped();
-    }
 
     // Strokes of every kind: rubbed to the top, at the panel's corners.
     void Paint(int shift = 0)

@@ -63,3 +63,14 @@ long ChangedPixels(const RgbImage& a, const RgbImage& b, int step)
     }
     return count;
 }
+
+int CountDifferent(const RgbImage& a, const RgbImage& b, int tolerance)
+{
+    int count = 0;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            count += Near(a.Pixel(x, y), b.Pixel(x, y), tolerance) ? 0 : 1;
+        }
+    }
+    return count;
+}

@@ -66,3 +66,7 @@ private:
 // How many pixels' brightness differs by more than step between two
 // captures of the same size: how much of a picture a change of view moved.
 long ChangedPixels(const RgbImage& a, const RgbImage& b, int step);
+
+// How many pixels differ by more than tolerance in some channel between two
+// pictures of the same size.
+int CountDifferent(const RgbImage& a, const RgbImage& b, int tolerance);

@@ -109,6 +109,13 @@ public:
         return frame;
     }
 
+    // A frame at a fixed scene time, the top row first as the screen shows it.
+    RgbImage FrameAt(double clock)
+    {
+        scene->clock = clock;
+        return Frame().Flipped();
+    }
+
     GlTestWindow window;
     Scene* scene = nullptr;
     bool running = false;  // Init succeeded and Stop has not run

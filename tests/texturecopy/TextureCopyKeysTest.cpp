@@ -3,7 +3,7 @@
 // and hiding without a trace.
 #include "demos/texturecopy/GlutStartup.h"
 #include "demos/texturecopy/TextureCopyDemo.h"
-#include "tests/support/GlCallRecorder.h"
+#include "tests/support/RecordedFrame.h"
 #include "tests/support/MirrorcopyColours.h"
 #include "tests/support/OverlayReader.h"
 #include "tests/support/SceneWindow.h"
@@ -22,16 +22,6 @@ using glrecord::Call;
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-int CountDifferent(const RgbImage& a, const RgbImage& b, int tolerance)
-{
-    int count = 0;
-    for (int y = 0; y < a.Height(); ++y) {
-        for (int x = 0; x < a.Width(); ++x) {
-            count += Near(a.Pixel(x, y), b.Pixel(x, y), tolerance) ? 0 : 1;
-        }
-    }
-    return count;
-}
 
 // The frame the scene draws without keys, call for call, from its state.
 std::vector<std::string> ExpectedFrame(const TextureCopyDemo& scene, const char* fpsText)
@@ -126,23 +116,8 @@ protected:
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 
-    // One frame's calls.
-    std::vector<std::string> RecordFrame(double seconds = 0.0)
-    {
-        glrecord::Start();
-        scene->Advance(seconds);
-        scene->Render();
-        glrecord::Stop();
-        window.Swap();
-        return glrecord::Calls();
-    }
+    std::vector<std::string> RecordFrame(double seconds = 0.0) { return ::RecordFrame(*this, seconds); }
 
-    // A frame at a fixed scene time, the top row first.
-    RgbImage FrameAt(double clock)
-    {
-        scene->clock = clock;
-        return Frame().Flipped();
-    }
 };
 
 // Until a key is pressed the frame is the one the scene always drew, call

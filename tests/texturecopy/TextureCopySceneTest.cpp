@@ -18,17 +18,6 @@
 
 namespace {
 
-// Pixels that differ by more than the tolerance in some channel.
-int CountDifferent(const RgbImage& a, const RgbImage& b, int tolerance)
-{
-    int count = 0;
-    for (int y = 0; y < a.Height(); ++y) {
-        for (int x = 0; x < a.Width(); ++x) {
-            count += Near(a.Pixel(x, y), b.Pixel(x, y), tolerance) ? 0 : 1;
-        }
-    }
-    return count;
-}
 
 // The copied region as the last read-back left it, bottom row first.
 RgbImage CopyNow()
