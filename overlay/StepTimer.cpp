@@ -64,7 +64,11 @@ void StepTimer::Collect(bool wait)
         }
         GLuint64 nanoseconds = 0;
         glGetQueryObjectui64v(query, GL_QUERY_RESULT, &nanoseconds);
-        times_.Add(static_cast<double>(nanoseconds) * 1e-6);
+        if (discard_ > 0) {
+            --discard_;
+        } else {
+            times_.Add(static_cast<double>(nanoseconds) * 1e-6);
+        }
         oldest_ = (oldest_ + 1) % kQueries;
         --pending_;
         wait = false;
@@ -76,6 +80,12 @@ double StepTimer::TakeMilliseconds(double none)
     return times_.Take(none);
 }
 
+void StepTimer::Restart()
+{
+    discard_ = pending_;
+    times_.Take();
+}
+
 void StepTimer::Release()
 {
     if (method_ == Method::Queries) {
@@ -83,5 +93,6 @@ void StepTimer::Release()
     }
     method_ = Method::Unchosen;
     pending_ = 0;
+    discard_ = 0;
     oldest_ = 0;
 }

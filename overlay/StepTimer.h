@@ -23,6 +23,10 @@ public:
     // milliseconds; `none` when none did.
     double TakeMilliseconds(double none = 0.0);
 
+    // Forgets the times measured so far, also those still on their way from
+    // the GL: what follows is timed afresh (another technique, say).
+    void Restart();
+
     // Which method the first Begin chose.
     bool UsesTimerQueries() const { return method_ == Method::Queries; }
 
@@ -39,6 +43,7 @@ private:
     GLuint queries_[kQueries] = {};
     int oldest_ = 0;   // the oldest query still to be read
     int pending_ = 0;  // queries ended and not yet read
+    int discard_ = 0;  // of those, how many are from before the last Restart
     double startMs_ = 0.0;
     Mean times_;
 };

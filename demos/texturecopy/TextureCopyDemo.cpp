@@ -210,7 +210,7 @@ void TextureCopyDemo::KeyDown(int key)
     }
     if (overlay.Shown()) {
         // Figures start afresh: none of them mixes two paths or a hidden spell.
-        copyTimer.TakeMilliseconds();
+        copyTimer.Restart();
         frameMeter.Restart();
         lastClock = clock;
         overlay.SetLine(kCostLine, "to texture: measuring");
