@@ -12,6 +12,7 @@
 #include "tests/support/BrightfoldFaults.h"
 #include "tests/support/Files.h"
 #include "tests/support/MirrorcopyColours.h"
+#include "tests/support/OverlayReader.h"
 #include "tests/support/StampfieldColours.h"
 #include "tests/windows/WineSession.h"
 
@@ -201,6 +202,38 @@ TEST_P(Drag, ShowsItsEffect)
 
 INSTANTIATE_TEST_SUITE_P(Programs, Drag, testing::ValuesIn(kDrags),
                          [](const testing::TestParamInfo<DragCase>& param) { return std::string(param.param.name); });
+
+// A technique key, pressed as a real key in Wine's window, names its
+// technique in the overlay; H hides the overlay again.
+struct KeyCase {
+    const char* name;
+    const ProgramInfo* program;
+    XKeySym key;
+    const char* line;
+};
+
+const KeyCase kKeys[] = {
+    {"MirrorcopyFourDrawsIntoTheTexture", &kMirrorcopy, XK_4, "4: Framebuffer object"},
+    {"StampfieldTwoDisplacesOnTheGpu", &kStampfield, XK_2, "2: GPU displacement"},
+};
+
+class Key : public WineProgram, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(Key, NamesItsTechniqueAndHHidesTheOverlay)
+{
+    const KeyCase& key = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Start(*key.program));
+    EXPECT_TRUE(ReadOverlay(Capture()).empty());
+    ASSERT_TRUE(TapKeyInWindow(key.key)) << Report();
+    EXPECT_TRUE(WaitForFrame([&](const RgbImage& image) { return OverlayLine(image, 0) == key.line; }))
+        << "the overlay reads: " << OverlayLine(last, 0) << " / " << OverlayLine(last, 3);
+    ASSERT_TRUE(TapKeyInWindow(XK_h)) << Report();
+    EXPECT_TRUE(WaitForFrame([](const RgbImage& image) { return ReadOverlay(image).empty(); }));
+    ExpectEscapeEndsWithZero();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Key, testing::ValuesIn(kKeys),
+                         [](const testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
 
 // Nothing in Brightfold moves by itself: a drag down and the same drag back
 // up must bring back the picture it started from. Every move of both drags
