@@ -217,6 +217,11 @@ const KeyCase kKeys[] = {
     {"StampfieldTwoDisplacesOnTheGpu", &kStampfield, XK_2, "2: GPU displacement"},
 };
 
+void PrintTo(const KeyCase& key, std::ostream* out)
+{
+    *out << key.name;
+}
+
 class Key : public WineProgram, public testing::WithParamInterface<KeyCase> {};
 
 TEST_P(Key, NamesItsTechniqueAndHHidesTheOverlay)
