@@ -1,0 +1,68 @@
+// The display-mode switch, in a browser: the canvas becomes the page's
+// fullscreen element through the Fullscreen API. The browser keeps the
+// screen's own resolution and shows the program's client area scaled to fill
+// it, proportions kept, as a display switched to that mode would; mouse
+// positions map back to client pixels (WebMessages.cpp). The browser asks
+// for a user's gesture first: the answer to the start-up question is one.
+#include "platform/WebPlatform.h"
+
+#include <emscripten/emscripten.h>
+
+namespace {
+
+// 1 once the canvas is fullscreen, 0 when the browser refused.
+EM_ASYNC_JS(int, RequestCanvasFullscreen, (), {
+    var canvas = document.getElementById("canvas");
+    if (!canvas || !document.fullscreenEnabled || !canvas.requestFullscreen) return 0;
+    try {
+        await canvas.requestFullscreen({ navigationUI: "hide" });
+    } catch (e) {
+        return 0;
+    }
+    return document.fullscreenElement === canvas ? 1 : 0;
+});
+
+EM_JS(void, LeaveCanvasFullscreen, (), {
+    var canvas = document.getElementById("canvas");
+    if (canvas && document.fullscreenElement === canvas && document.exitFullscreen) {
+        document.exitFullscreen().catch(function() {});
+    }
+});
+
+EM_JS(int, CanvasFullscreen, (), {
+    var canvas = document.getElementById("canvas");
+    return canvas && document.fullscreenElement === canvas ? 1 : 0;
+});
+
+}  // namespace
+
+namespace webplatform {
+
+bool CanvasIsFullscreen()
+{
+    return CanvasFullscreen() != 0;
+}
+
+}  // namespace webplatform
+
+LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD /*flags*/)
+{
+    if (mode == nullptr) {
+        LeaveCanvasFullscreen();
+        return DISP_CHANGE_SUCCESSFUL;
+    }
+    if (mode->dmSize != sizeof(DEVMODEA)) {
+        return DISP_CHANGE_FAILED;
+    }
+    // The page's pixels are 32 bits; any size is shown scaled.
+    if ((mode->dmFields & DM_BITSPERPEL) != 0 && mode->dmBitsPerPel != 32) {
+        return DISP_CHANGE_BADMODE;
+    }
+    if ((mode->dmFields & DM_PELSWIDTH) != 0 && mode->dmPelsWidth == 0) {
+        return DISP_CHANGE_BADMODE;
+    }
+    if ((mode->dmFields & DM_PELSHEIGHT) != 0 && mode->dmPelsHeight == 0) {
+        return DISP_CHANGE_BADMODE;
+    }
+    return RequestCanvasFullscreen() != 0 ? DISP_CHANGE_SUCCESSFUL : DISP_CHANGE_FAILED;
+}
