@@ -18,6 +18,10 @@
  *   glRasterPos*,      the raster position and bitmaps, which WebGL has no
  *   glBitmap           notion of: each row's runs of set bits are cleared in
  *                      the raster colour through a one-row scissor
+ *   glReadBuffer,      GL_BACK, the only buffer WebGL draws into or reads;
+ *   glDrawBuffer       the emulation stopped the program at either call
+ *   glGetTexImage,     not offered (WebGL cannot read textures back): an
+ *   glGetTexLevelParameteriv  OpenGL error instead of an abort
  *   glVertexAttribPointer  generic attributes from client memory, which WebGL
  *                      refuses: they go into a buffer at each draw
  *   glDrawElements,    the vertex range of a draw taken from its indices,
@@ -225,7 +229,11 @@ var LibraryVelkorGL = {
       var size = width * height * 4;
       if (!VelkorGL.readBack || VelkorGL.readBack.length < size) VelkorGL.readBack = new Uint8Array(size);
       var rgba = VelkorGL.readBack.subarray(0, size);
+      // Read tightly packed, whatever the pack alignment: the rows are laid
+      // out at that alignment below.
+      GLctx.pixelStorei(0x0D05 /* GL_PACK_ALIGNMENT */, 1);
       GLctx.readPixels(x, y, width, height, 0x1908 /* GL_RGBA */, type, rgba);
+      GLctx.pixelStorei(0x0D05, VelkorGL.packAlignment);
       var stride = VelkorGL.alignUp(width * 3, VelkorGL.packAlignment);
       for (var row = 0; row < height; row++) {
         var to = pixels + row * stride;
@@ -369,6 +377,25 @@ var LibraryVelkorGL = {
     }
     raster.x += xmove;
     raster.y += ymove;
+  },
+
+  // A double-buffered context draws into and reads from its back buffer,
+  // which is WebGL's drawing buffer; the front buffer is the page's.
+  glReadBuffer: function(mode) {
+    if (mode != 0x0405 /* GL_BACK */) GL.recordError(0x502 /* GL_INVALID_OPERATION */);
+  },
+  glDrawBuffer: function(mode) {
+    if (mode != 0x0405 /* GL_BACK */) GL.recordError(0x502 /* GL_INVALID_OPERATION */);
+  },
+
+  // WebGL 1 cannot read a texture's image or its level's description back.
+  // A call reports GL_INVALID_OPERATION and leaves its output as it was,
+  // where the emulation stopped the program (or had no such function).
+  glGetTexImage: function(target, level, format, type, pixels) {
+    GL.recordError(0x502 /* GL_INVALID_OPERATION */);
+  },
+  glGetTexLevelParameteriv: function(target, level, pname, params) {
+    GL.recordError(0x502 /* GL_INVALID_OPERATION */);
   },
 
   glVertexAttribPointer__deps: ['$VelkorGL'],
