@@ -10,20 +10,40 @@
 
 namespace {
 
-// 1 once the canvas is fullscreen, 0 when the browser refused.
+// 1 once the canvas is fullscreen, 0 when the browser refused. The frame is
+// shown first: the canvas must be on the page to be shown fullscreen. In
+// fullscreen the browser takes Escape for itself (to leave it); where it
+// lets a page lock that key, Escape reaches the program as on the desktop,
+// and holding it down still leaves fullscreen.
 EM_ASYNC_JS(int, RequestCanvasFullscreen, (), {
     var canvas = document.getElementById("canvas");
+    var frame = document.getElementById("window");
     if (!canvas || !document.fullscreenEnabled || !canvas.requestFullscreen) return 0;
+    var wasHidden = frame ? frame.hidden : false;
+    if (frame) frame.hidden = false;
     try {
         await canvas.requestFullscreen({ navigationUI: "hide" });
     } catch (e) {
+        if (frame) frame.hidden = wasHidden;
         return 0;
     }
-    return document.fullscreenElement === canvas ? 1 : 0;
+    if (document.fullscreenElement !== canvas) {
+        if (frame) frame.hidden = wasHidden;
+        return 0;
+    }
+    if (navigator.keyboard && navigator.keyboard.lock) {
+        try {
+            await navigator.keyboard.lock(["Escape"]);
+        } catch (e) {
+            // the browser keeps Escape: the first one leaves fullscreen
+        }
+    }
+    return 1;
 });
 
 EM_JS(void, LeaveCanvasFullscreen, (), {
     var canvas = document.getElementById("canvas");
+    if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
     if (canvas && document.fullscreenElement === canvas && document.exitFullscreen) {
         document.exitFullscreen().catch(function() {});
     }

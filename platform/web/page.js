@@ -65,14 +65,22 @@
     },
   };
 
+  // emscripten ends a run by throwing its ExitStatus through whatever was
+  // running; that is the end already shown, not an error.
+  function isExit(error) {
+    return !!error && (error.name === 'ExitStatus' || /^Program terminated with exit\(/.test(String(error.message)));
+  }
+
   // A script or file that cannot be loaded (a server without the .wasm or
   // .data file, say) leaves a line instead of a page that waits for ever.
   window.addEventListener('error', function(event) {
+    if (isExit(event.error) || /^(Uncaught )?ExitStatus/.test(event.message || '')) return;
     var what = event.message || (event.target && event.target.src ? 'cannot load ' + event.target.src : 'an error');
     show(name + ': ' + what, 'err');
     if (body.dataset.state === 'loading') end(name + ' could not start.', undefined);
   }, true);
   window.addEventListener('unhandledrejection', function(event) {
+    if (isExit(event.reason)) return;
     show(name + ': ' + (event.reason && event.reason.message ? event.reason.message : String(event.reason)), 'err');
     if (body.dataset.state === 'loading') end(name + ' could not start.', undefined);
   });

@@ -131,19 +131,17 @@ export class Browser {
     return page;
   }
 
+  // Asks Chromium to close, waits for its process to end (killing it
+  // after ten seconds), then removes its profile.
   async close() {
+    const gone = this.exited ? Promise.resolve() : new Promise((resolve) => this.child.once('exit', resolve));
     if (!this.exited) {
-      try {
-        await Promise.race([this.send('Browser.close'), new Promise((r) => setTimeout(r, 5000))]);
-      } catch {
-        // it may already be going
-      }
+      this.send('Browser.close').catch(() => {});
+      const timer = setTimeout(() => this.child.kill('SIGKILL'), 10000);
+      await gone;
+      clearTimeout(timer);
     }
-    if (!this.exited) {
-      this.child.kill('SIGKILL');
-      await new Promise((resolve) => this.child.once('exit', resolve));
-    }
-    fs.rmSync(this.profile, { recursive: true, force: true });
+    fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
   }
 }
 
