@@ -174,8 +174,8 @@ var LibraryVelkorGL = {
   // which here is the default texture.
   glDeleteTextures__deps: ['$VelkorGL'],
   glDeleteTextures: function(n, textures) {
-    var units = GLctx.getParameter(0x8B4D /* GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS */);
-    var active = GLctx.getParameter(0x84E0 /* GL_ACTIVE_TEXTURE */);
+    var units = GLctx.getParameter(0x8B4D /* GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS */) || 0;
+    var active = GLctx.getParameter(0x84E0 /* GL_ACTIVE_TEXTURE */) || 0x84C0;
     for (var i = 0; i < n; i++) {
       var id = HEAP32[(textures >> 2) + i];
       var texture = GL.textures[id];
@@ -318,6 +318,10 @@ var LibraryVelkorGL = {
     }
     var viewport = GLctx.getParameter(0x0BA2 /* GL_VIEWPORT */);
     var range = GLctx.getParameter(0x0B70 /* GL_DEPTH_RANGE */);
+    if (!viewport || !range) {  // a lost context answers nothing
+      raster.valid = false;
+      return;
+    }
     raster.valid = true;
     raster.x = viewport[0] + (clip[0] / cw + 1) * viewport[2] / 2;
     raster.y = viewport[1] + (clip[1] / cw + 1) * viewport[3] / 2;
@@ -345,6 +349,7 @@ var LibraryVelkorGL = {
       var scissored = GLctx.isEnabled(0x0C11 /* GL_SCISSOR_TEST */);
       var box = GLctx.getParameter(0x0C10 /* GL_SCISSOR_BOX */);
       var clear = GLctx.getParameter(0x0C22 /* GL_COLOR_CLEAR_VALUE */);
+      if (!box || !clear) return;  // a lost context draws nothing
       var c = raster.colour;
       GLctx.enable(0x0C11);
       GLctx.clearColor(c[0], c[1], c[2], c[3]);

@@ -76,12 +76,18 @@
   window.addEventListener('error', function(event) {
     if (isExit(event.error) || /^(Uncaught )?ExitStatus/.test(event.message || '')) return;
     var what = event.message || (event.target && event.target.src ? 'cannot load ' + event.target.src : 'an error');
-    show(name + ': ' + what, 'err');
-    if (body.dataset.state === 'loading') end(name + ' could not start.', undefined);
+    failed(what);
   }, true);
   window.addEventListener('unhandledrejection', function(event) {
     if (isExit(event.reason)) return;
-    show(name + ': ' + (event.reason && event.reason.message ? event.reason.message : String(event.reason)), 'err');
-    if (body.dataset.state === 'loading') end(name + ' could not start.', undefined);
+    failed(event.reason && event.reason.message ? event.reason.message : String(event.reason));
   });
+
+  // An error nothing caught has stopped the program where it was: the page
+  // says so rather than leave its last frame standing as if it still ran.
+  function failed(what) {
+    if (body.dataset.state === 'ended') return;
+    show(name + ': stopped: ' + what, 'err');
+    end(body.dataset.state === 'loading' ? name + ' could not start.' : name + ' stopped.', undefined);
+  }
 })();

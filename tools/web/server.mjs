@@ -20,8 +20,10 @@ const types = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-// Resolves to { server, port, url, close() } once listening; port 0 picks a free one.
-export function serve(root, port = 0) {
+// Resolves to { server, port, url, close() } once listening; port 0 picks a
+// free one. extra maps paths ("/frame.html") to pages served beside the
+// folder's files, for tests that need a page of their own on the same origin.
+export function serve(root, port = 0, extra = {}) {
   const base = path.resolve(root);
   const server = http.createServer((request, response) => {
     let pathname;
@@ -33,6 +35,11 @@ export function serve(root, port = 0) {
     }
     if (request.method !== 'GET' && request.method !== 'HEAD') {
       response.writeHead(405, { Allow: 'GET, HEAD' }).end();
+      return;
+    }
+    if (Object.hasOwn(extra, pathname)) {
+      response.writeHead(200, { 'Content-Type': types['.html'], 'Cache-Control': 'no-store' });
+      response.end(request.method === 'HEAD' ? undefined : extra[pathname]);
       return;
     }
     let file = path.resolve(base, '.' + pathname);

@@ -20,10 +20,11 @@ export function program(name) {
   return found;
 }
 
-// Serves a site for the length of fn(server); the server is closed after.
-export async function withServer(dir, fn) {
-  assert.ok(fs.existsSync(path.join(dir, 'index.html')) || fs.readdirSync(dir).length > 0, `no site in ${dir}`);
-  const server = await serve(dir);
+// Serves a site (and extra pages, by path) for the length of fn(server);
+// the server is closed after.
+export async function withServer(dir, fn, extra = {}) {
+  assert.ok(fs.existsSync(dir) && fs.readdirSync(dir).length > 0, `no site in ${dir}`);
+  const server = await serve(dir, 0, extra);
   try {
     return await fn(server);
   } finally {
@@ -177,6 +178,29 @@ export class ProgramPage {
     return this.page.evaluate(`({ code: document.body.dataset.exitCode === undefined ? null : Number(document.body.dataset.exitCode),
       status: document.getElementById('status').textContent,
       windowShown: !document.getElementById('window').hidden })`);
+  }
+
+  // Presses the key until the run ends (the browser may keep keys to itself
+  // for a moment after a switch to fullscreen), up to the deadline.
+  async pressUntilEnded(name, timeout = 20000) {
+    const deadline = Date.now() + timeout;
+    for (;;) {
+      await this.key(name);
+      try {
+        return await this.ended(1000);
+      } catch (error) {
+        if (Date.now() > deadline) throw error;
+      }
+    }
+  }
+
+  // Records, from now on, what the run's state was when fullscreen was left:
+  // 'ended' when the program's own end left it, 'running' when the browser did.
+  async watchFullscreenExit() {
+    await this.page.evaluate(`(() => { window.fullscreenLeftWhile = null;
+      document.addEventListener('fullscreenchange', () => {
+        if (!document.fullscreenElement && window.fullscreenLeftWhile === null) window.fullscreenLeftWhile = document.body.dataset.state;
+      }); return true; })()`);
   }
 
   // Escape, then the end: exit code 0, the line, the window gone, nothing on stderr.
