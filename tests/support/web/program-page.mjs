@@ -117,7 +117,12 @@ export class ProgramPage {
   // height, pixel(x, y) } with y from the top, as the program draws it.
   async capture() {
     const g = await this.geometry();
-    const { image } = await this.page.screenshot({ x: g.left, y: g.top, width: g.drawWidth * g.scale, height: g.drawHeight * g.scale });
+    const view = await this.page.evaluate('[innerWidth, innerHeight, scrollX, scrollY]');
+    assert.ok(g.left >= 0 && g.top >= 0 && g.left + g.drawWidth * g.scale <= view[0] + 0.5 &&
+              g.top + g.drawHeight * g.scale <= view[1] + 0.5, 'the client area is not all in the browser\'s view');
+    // The clip is in document coordinates, the box in the view's.
+    const { image } = await this.page.screenshot({ x: g.left + view[2], y: g.top + view[3],
+                                                   width: g.drawWidth * g.scale, height: g.drawHeight * g.scale });
     const width = g.drawWidth;
     const height = g.drawHeight;
     return {
