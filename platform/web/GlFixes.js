@@ -15,6 +15,9 @@
  *   glReadPixels       GL_RGB: WebGL reads RGBA only; the rows are repacked
  *   glPixelStorei,     the desktop-only pixel-store settings (row length,
  *   glPush/PopClientAttrib  skips, byte order) at their defaults, and their stack
+ *   glClearColor, glScissor, glViewport, glDepthRange, glEnable, glDisable:
+ *                      the same, with the state the two below read kept,
+ *                      since asking WebGL for it waits for the GPU
  *   glRasterPos*,      the raster position and bitmaps, which WebGL has no
  *   glBitmap           notion of: each row's runs of set bits are cleared in
  *                      the raster colour through a one-row scissor
@@ -34,17 +37,33 @@ var LibraryVelkorGL = {
   // Through $GLEmulation, which brings in the rest of the emulation in its own order.
   $VelkorGL__deps: ['$GLEmulation'],
   $VelkorGL: {
-    defaultTexture2D: null,
-    normal: [0, 0, 1],
-    normalLocations: {},         // a user program's a_normal, by program name
-    packAlignment: 4,
-    desktopPixelStore: {},       // the desktop-only settings, all at their defaults
-    clientAttribStack: [],
-    raster: { valid: true, x: 0, y: 0, z: 0, colour: [1, 1, 1, 1] },
-    clientAttributes: {},        // generic attribute index -> its client array
-    attributeBuffers: {},        // generic attribute index -> the buffer it is sent in
-    readBack: null,              // reused RGBA buffer of glReadPixels
-    savedPointers: null,         // the client arrays before the emulation repacked them
+    // What is kept of each context, on emscripten's record of it: the
+    // state WebGL can only give back through a call that waits for the GPU
+    // (getParameter), kept here instead as it is set.
+    context: function() {
+      var context = GL.currentContext;
+      if (!context.velkor) {
+        context.velkor = {
+          defaultTexture2D: null,
+          normal: [0, 0, 1],
+          normalLocations: {},       // a user program's a_normal, by program name
+          packAlignment: 4,
+          clientAttribStack: [],
+          raster: { valid: true, x: 0, y: 0, z: 0, colour: [1, 1, 1, 1] },
+          clientAttributes: {},      // generic attribute index -> its client array
+          attributeBuffers: {},      // generic attribute index -> the buffer it is sent in
+          clearColour: [0, 0, 0, 0],
+          scissorTest: false,
+          scissorBox: [0, 0, 0, 0],
+          viewport: [0, 0, 0, 0],
+          depthRange: [0, 1],
+          textureUnits: 0,
+        };
+      }
+      return context.velkor;
+    },
+    readBack: null,                // reused RGBA buffer of glReadPixels
+    savedPointers: null,           // the client arrays before the emulation repacked them
     preparedVertices: 0,
 
     componentCount: function(format) {
@@ -76,15 +95,16 @@ var LibraryVelkorGL = {
     // buffer each and pointed at there; the user's buffer binding is left
     // as it was.
     sendClientAttributes: function(count) {
-      for (var key in VelkorGL.clientAttributes) {
+      var state = VelkorGL.context();
+      for (var key in state.clientAttributes) {
         var index = Number(key);
         if (!GLEmulation.enabledVertexAttribArrays[index]) continue;
-        var attribute = VelkorGL.clientAttributes[key];
+        var attribute = state.clientAttributes[key];
         var elementBytes = attribute.size * GL.byteSizeByType[attribute.type - GL.byteSizeByTypeRoot];
         var stride = attribute.stride || elementBytes;
         var bytes = count > 0 ? stride * (count - 1) + elementBytes : 0;
-        var buffer = VelkorGL.attributeBuffers[key];
-        if (!buffer) buffer = VelkorGL.attributeBuffers[key] = GLctx.createBuffer();
+        var buffer = state.attributeBuffers[key];
+        if (!buffer) buffer = state.attributeBuffers[key] = GLctx.createBuffer();
         GLctx.bindBuffer(0x8892 /* GL_ARRAY_BUFFER */, buffer);
         GLctx.bufferData(0x8892, HEAPU8.subarray(attribute.pointer, attribute.pointer + bytes), 0x88E8 /* GL_DYNAMIC_DRAW */);
         GLctx.vertexAttribPointer(index, attribute.size, attribute.type, attribute.normalized, attribute.stride, 0);
@@ -96,16 +116,17 @@ var LibraryVelkorGL = {
     // of the normal attribute of the program the draw will use.
     applyNormal: function() {
       if (GLImmediate.enabledClientAttributes[GLImmediate.NORMAL]) return;
+      var state = VelkorGL.context();
       var location = GLImmediate.NORMAL;
       if (GL.currProgram) {
-        location = VelkorGL.normalLocations[GL.currProgram];
+        location = state.normalLocations[GL.currProgram];
         if (location === undefined) {
-          location = VelkorGL.normalLocations[GL.currProgram] =
+          location = state.normalLocations[GL.currProgram] =
               GLctx.getAttribLocation(GL.programs[GL.currProgram], 'a_normal');
         }
         if (location < 0) return;
       }
-      GLctx.vertexAttrib3f(location, VelkorGL.normal[0], VelkorGL.normal[1], VelkorGL.normal[2]);
+      GLctx.vertexAttrib3f(location, state.normal[0], state.normal[1], state.normal[2]);
     },
 
     // The emulation lays planar client arrays out again in one buffer of its
@@ -132,17 +153,56 @@ var LibraryVelkorGL = {
 
   velkor_gl_context_made__deps: ['$VelkorGL'],
   velkor_gl_context_made: function() {
+    var state = VelkorGL.context();
     // Name 0 of GL_TEXTURE_2D: one texture, bound on every unit at the start.
-    VelkorGL.defaultTexture2D = GLctx.createTexture();
-    var units = GLctx.getParameter(0x8B4D /* GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS */);
-    for (var unit = units - 1; unit >= 0; unit--) {
+    state.defaultTexture2D = GLctx.createTexture();
+    state.textureUnits = GLctx.getParameter(0x8B4D /* GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS */);
+    for (var unit = state.textureUnits - 1; unit >= 0; unit--) {
       GLctx.activeTexture(0x84C0 /* GL_TEXTURE0 */ + unit);
-      GLctx.bindTexture(0x0DE1 /* GL_TEXTURE_2D */, VelkorGL.defaultTexture2D);
+      GLctx.bindTexture(0x0DE1 /* GL_TEXTURE_2D */, state.defaultTexture2D);
     }
-    VelkorGL.packAlignment = GLctx.getParameter(0x0D05 /* GL_PACK_ALIGNMENT */);
-    VelkorGL.normalLocations = {};
-    VelkorGL.clientAttributes = {};
-    VelkorGL.attributeBuffers = {};
+    state.packAlignment = GLctx.getParameter(0x0D05 /* GL_PACK_ALIGNMENT */);
+    state.clearColour = Array.from(GLctx.getParameter(0x0C22 /* GL_COLOR_CLEAR_VALUE */));
+    state.scissorTest = GLctx.isEnabled(0x0C11 /* GL_SCISSOR_TEST */);
+    state.scissorBox = Array.from(GLctx.getParameter(0x0C10 /* GL_SCISSOR_BOX */));
+    state.viewport = Array.from(GLctx.getParameter(0x0BA2 /* GL_VIEWPORT */));
+    state.depthRange = Array.from(GLctx.getParameter(0x0B70 /* GL_DEPTH_RANGE */));
+  },
+
+  // The state the raster position and bitmaps read, kept as it is set.
+  glClearColor__deps: ['$VelkorGL'],
+  glClearColor: function(r, g, b, a) {
+    var clamp = function(v) { return Math.min(Math.max(v, 0), 1); };
+    VelkorGL.context().clearColour = [clamp(r), clamp(g), clamp(b), clamp(a)];
+    GLctx.clearColor(r, g, b, a);
+  },
+  glScissor__deps: ['$VelkorGL'],
+  glScissor: function(x, y, width, height) {
+    VelkorGL.context().scissorBox = [x, y, width, height];
+    GLctx.scissor(x, y, width, height);
+  },
+  glViewport__deps: ['$VelkorGL'],
+  glViewport: function(x, y, width, height) {
+    VelkorGL.context().viewport = [x, y, width, height];
+    GLctx.viewport(x, y, width, height);
+  },
+  glDepthRange__deps: ['$VelkorGL'],
+  glDepthRange: function(near, far) {
+    var clamp = function(v) { return Math.min(Math.max(v, 0), 1); };
+    VelkorGL.context().depthRange = [clamp(near), clamp(far)];
+    GLctx.depthRange(near, far);
+  },
+  glDepthRangef__deps: ['glDepthRange'],
+  glDepthRangef: function(near, far) { _glDepthRange(near, far); },
+  glEnable__deps: ['$VelkorGL'],
+  glEnable: function(cap) {
+    if (cap == 0x0C11 /* GL_SCISSOR_TEST */) VelkorGL.context().scissorTest = true;
+    GLctx.enable(cap);
+  },
+  glDisable__deps: ['$VelkorGL'],
+  glDisable: function(cap) {
+    if (cap == 0x0C11 /* GL_SCISSOR_TEST */) VelkorGL.context().scissorTest = false;
+    GLctx.disable(cap);
   },
 
   glNormal3f__deps: ['$VelkorGL'],
@@ -153,7 +213,7 @@ var LibraryVelkorGL = {
       GLImmediate.vertexData[GLImmediate.vertexCounter++] = z;
       GLImmediate.addRendererComponent(GLImmediate.NORMAL, 3, GLctx.FLOAT);
     }
-    VelkorGL.normal = [x, y, z];
+    VelkorGL.context().normal = [x, y, z];
   },
 
   glNormal3fv__deps: ['glNormal3f'],
@@ -163,8 +223,8 @@ var LibraryVelkorGL = {
 
   glBindTexture__deps: ['$VelkorGL'],
   glBindTexture: function(target, texture) {
-    if (texture == 0 && target == 0x0DE1 /* GL_TEXTURE_2D */ && VelkorGL.defaultTexture2D) {
-      GLctx.bindTexture(target, VelkorGL.defaultTexture2D);
+    if (texture == 0 && target == 0x0DE1 /* GL_TEXTURE_2D */ && VelkorGL.context().defaultTexture2D) {
+      GLctx.bindTexture(target, VelkorGL.context().defaultTexture2D);
       return;
     }
     GLctx.bindTexture(target, GL.textures[texture]);
@@ -174,7 +234,8 @@ var LibraryVelkorGL = {
   // which here is the default texture.
   glDeleteTextures__deps: ['$VelkorGL'],
   glDeleteTextures: function(n, textures) {
-    var units = GLctx.getParameter(0x8B4D /* GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS */) || 0;
+    var state = VelkorGL.context();
+    var units = state.textureUnits;
     var active = GLctx.getParameter(0x84E0 /* GL_ACTIVE_TEXTURE */) || 0x84C0;
     for (var i = 0; i < n; i++) {
       var id = HEAP32[(textures >> 2) + i];
@@ -190,7 +251,7 @@ var LibraryVelkorGL = {
       GL.textures[id] = null;
       boundOn.forEach(function(unit) {
         GLctx.activeTexture(0x84C0 + unit);
-        GLctx.bindTexture(0x0DE1, VelkorGL.defaultTexture2D);
+        GLctx.bindTexture(0x0DE1, state.defaultTexture2D);
       });
     }
     GLctx.activeTexture(active);
@@ -233,8 +294,8 @@ var LibraryVelkorGL = {
       // out at that alignment below.
       GLctx.pixelStorei(0x0D05 /* GL_PACK_ALIGNMENT */, 1);
       GLctx.readPixels(x, y, width, height, 0x1908 /* GL_RGBA */, type, rgba);
-      GLctx.pixelStorei(0x0D05, VelkorGL.packAlignment);
-      var stride = VelkorGL.alignUp(width * 3, VelkorGL.packAlignment);
+      GLctx.pixelStorei(0x0D05, VelkorGL.context().packAlignment);
+      var stride = VelkorGL.alignUp(width * 3, VelkorGL.context().packAlignment);
       for (var row = 0; row < height; row++) {
         var to = pixels + row * stride;
         var from = row * width * 4;
@@ -261,7 +322,7 @@ var LibraryVelkorGL = {
         GL.unpackAlignment = param;
         break;
       case 0x0D05: /* GL_PACK_ALIGNMENT */
-        VelkorGL.packAlignment = param;
+        VelkorGL.context().packAlignment = param;
         break;
       case 0x0CF0: case 0x0CF1: case 0x0CF2: case 0x0CF3: case 0x0CF4:  /* GL_UNPACK_SWAP_BYTES ... SKIP_PIXELS */
       case 0x0D00: case 0x0D01: case 0x0D02: case 0x0D03: case 0x0D04:  /* GL_PACK_SWAP_BYTES ... SKIP_PIXELS */
@@ -274,18 +335,20 @@ var LibraryVelkorGL = {
 
   glPushClientAttrib__deps: ['$VelkorGL'],
   glPushClientAttrib: function(mask) {
-    VelkorGL.clientAttribStack.push({ mask: mask, pack: VelkorGL.packAlignment, unpack: GL.unpackAlignment });
+    var state = VelkorGL.context();
+    state.clientAttribStack.push({ mask: mask, pack: state.packAlignment, unpack: GL.unpackAlignment });
   },
 
   glPopClientAttrib__deps: ['$VelkorGL'],
   glPopClientAttrib: function() {
-    var saved = VelkorGL.clientAttribStack.pop();
+    var state = VelkorGL.context();
+    var saved = state.clientAttribStack.pop();
     if (!saved) {
       GL.recordError(0x504 /* GL_STACK_UNDERFLOW */);
       return;
     }
     if (saved.mask & 0x1 /* GL_CLIENT_PIXEL_STORE_BIT */) {
-      VelkorGL.packAlignment = saved.pack;
+      state.packAlignment = saved.pack;
       GL.unpackAlignment = saved.unpack;
       GLctx.pixelStorei(0x0D05, saved.pack);
       GLctx.pixelStorei(0x0CF5, saved.unpack);
@@ -309,19 +372,16 @@ var LibraryVelkorGL = {
     for (var r = 0; r < 4; r++) {
       clip[r] = p[r] * eye[0] + p[4 + r] * eye[1] + p[8 + r] * eye[2] + p[12 + r] * eye[3];
     }
-    var raster = VelkorGL.raster;
+    var state = VelkorGL.context();
+    var raster = state.raster;
     raster.colour = Array.prototype.slice.call(GLImmediate.clientColor);
     var cw = clip[3];
     if (!(cw > 0) || Math.abs(clip[0]) > cw || Math.abs(clip[1]) > cw || Math.abs(clip[2]) > cw) {
       raster.valid = false;
       return;
     }
-    var viewport = GLctx.getParameter(0x0BA2 /* GL_VIEWPORT */);
-    var range = GLctx.getParameter(0x0B70 /* GL_DEPTH_RANGE */);
-    if (!viewport || !range) {  // a lost context answers nothing
-      raster.valid = false;
-      return;
-    }
+    var viewport = state.viewport;
+    var range = state.depthRange;
     raster.valid = true;
     raster.x = viewport[0] + (clip[0] / cw + 1) * viewport[2] / 2;
     raster.y = viewport[1] + (clip[1] / cw + 1) * viewport[3] / 2;
@@ -340,16 +400,16 @@ var LibraryVelkorGL = {
   // (a clear passes none of them), which text drawn over the frame never needs.
   glBitmap__deps: ['$VelkorGL'],
   glBitmap: function(width, height, xorig, yorig, xmove, ymove, bitmap) {
-    var raster = VelkorGL.raster;
+    var state = VelkorGL.context();
+    var raster = state.raster;
     if (!raster.valid) return;
     if (bitmap && width > 0 && height > 0) {
       var left = Math.floor(raster.x - xorig);
       var bottom = Math.floor(raster.y - yorig);
       var rowBytes = VelkorGL.alignUp(Math.ceil(width / 8), GL.unpackAlignment);
-      var scissored = GLctx.isEnabled(0x0C11 /* GL_SCISSOR_TEST */);
-      var box = GLctx.getParameter(0x0C10 /* GL_SCISSOR_BOX */);
-      var clear = GLctx.getParameter(0x0C22 /* GL_COLOR_CLEAR_VALUE */);
-      if (!box || !clear) return;  // a lost context draws nothing
+      var scissored = state.scissorTest;
+      var box = state.scissorBox;
+      var clear = state.clearColour;
       var c = raster.colour;
       GLctx.enable(0x0C11);
       GLctx.clearColor(c[0], c[1], c[2], c[3]);
@@ -405,11 +465,12 @@ var LibraryVelkorGL = {
 
   glVertexAttribPointer__deps: ['$VelkorGL'],
   glVertexAttribPointer: function(index, size, type, normalized, stride, pointer) {
+    var state = VelkorGL.context();
     if (!GLctx.currentArrayBufferBinding) {
-      VelkorGL.clientAttributes[index] = { size: size, type: type, normalized: !!normalized, stride: stride, pointer: pointer };
+      state.clientAttributes[index] = { size: size, type: type, normalized: !!normalized, stride: stride, pointer: pointer };
       return;
     }
-    delete VelkorGL.clientAttributes[index];
+    delete state.clientAttributes[index];
     GLctx.vertexAttribPointer(index, size, type, !!normalized, stride, pointer);
   },
 

@@ -51,10 +51,15 @@ export function chromiumArguments({ profile, webgl = true, windowSize = [1400, 1
 }
 
 export class Browser {
+  // options: webgl (default true), windowSize, extra arguments, and wrapper,
+  // a command to start Chromium through (the benchmark's taskset).
   static async launch(options = {}) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velkor-chromium-'));
     const args = chromiumArguments({ ...options, profile });
-    const child = spawn(findChromium(), [...args, 'about:blank'], {
+    const wrapper = options.wrapper || [];
+    const command = wrapper.length ? wrapper[0] : findChromium();
+    const commandArgs = wrapper.length ? [...wrapper.slice(1), findChromium(), ...args, 'about:blank'] : [...args, 'about:blank'];
+    const child = spawn(command, commandArgs, {
       stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'],
       detached: false,
     });
