@@ -80,9 +80,11 @@ function checkGallery(programs) {
 
 // Writes the site for the programs in binDir into siteDir. dataDir, when
 // given, is where the programs' data files are taken from instead of binDir;
-// only, when given, limits the site to those programs.
-export function buildSite({ binDir, siteDir, dataDir = binDir, only = null }) {
-  const programs = readProgramTable(binDir).filter((p) => !only || only.includes(p.name));
+// only, when given, limits the site to those programs; programs, when
+// given, are the records to use instead of binDir's table (the tests' probe
+// programs), and no gallery is written.
+export function buildSite({ binDir, siteDir, dataDir = binDir, only = null, programs: records = null }) {
+  const programs = (records || readProgramTable(binDir)).filter((p) => !only || only.includes(p.name));
   fs.rmSync(siteDir, { recursive: true, force: true });
   fs.mkdirSync(siteDir, { recursive: true });
   for (const program of programs) {
@@ -99,7 +101,7 @@ export function buildSite({ binDir, siteDir, dataDir = binDir, only = null }) {
     fs.writeFileSync(path.join(siteDir, `${program.name}.html`), programPage(program, dataScript));
   }
   for (const file of ['page.css', 'page.js']) copy(path.join(webDir, file), path.join(siteDir, file));
-  if (!only) {
+  if (!only && !records) {
     checkGallery(programs);
     copy(path.join(webDir, 'index.html'), path.join(siteDir, 'index.html'));
     for (const program of programs) {

@@ -45,10 +45,11 @@ export async function withBrowser(options, fn) {
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 export class ProgramPage {
-  // Opens NAME.html (plus query, if any) of the served site in a new tab.
-  static async open(browser, server, name, { query = '', url = null } = {}) {
+  // Opens NAME.html (plus query, if any) of the served site in a new tab;
+  // info is the program's record when it is not in the program table.
+  static async open(browser, server, name, { query = '', url = null, info = null } = {}) {
     const page = await browser.newPage();
-    const programPage = new ProgramPage(page, program(name));
+    const programPage = new ProgramPage(page, info || program(name));
     await page.goto(url || `${server.url}${name}.html${query}`);
     return programPage;
   }
