@@ -49,21 +49,7 @@ EM_JS(void, LeaveCanvasFullscreen, (), {
     }
 });
 
-EM_JS(int, CanvasFullscreen, (), {
-    var canvas = document.getElementById("canvas");
-    return canvas && document.fullscreenElement === canvas ? 1 : 0;
-});
-
 }  // namespace
-
-namespace webplatform {
-
-bool CanvasIsFullscreen()
-{
-    return CanvasFullscreen() != 0;
-}
-
-}  // namespace webplatform
 
 LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD /*flags*/)
 {

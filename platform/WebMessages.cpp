@@ -245,30 +245,40 @@ void DiscardMessages(PlatformWindow* window)
     }
 }
 
+}  // namespace webplatform
+
+namespace {
+
+// Listens to the page's events, or (on false) stops: a null callback
+// removes the listener.
+void Listen(bool on)
+{
+    const em_key_callback_func key = on ? OnKey : nullptr;
+    const em_mouse_callback_func mouse = on ? OnMouse : nullptr;
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, key);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, key);
+    emscripten_set_mousedown_callback(webplatform::Canvas, nullptr, EM_FALSE, mouse);
+    emscripten_set_mouseup_callback(webplatform::Canvas, nullptr, EM_FALSE, mouse);
+    emscripten_set_mousemove_callback(webplatform::Canvas, nullptr, EM_FALSE, mouse);
+    emscripten_set_click_callback("#window-close", nullptr, EM_FALSE, on ? OnClose : nullptr);
+    emscripten_set_webglcontextlost_callback(webplatform::Canvas, nullptr, EM_FALSE, on ? OnContextLost : nullptr);
+    SetContextMenu(on ? 0 : 1);
+}
+
+}  // namespace
+
+namespace webplatform {
+
 void StartInput(PlatformWindow* window)
 {
     InputWindow = window;
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
-    emscripten_set_mousedown_callback(Canvas, nullptr, EM_FALSE, OnMouse);
-    emscripten_set_mouseup_callback(Canvas, nullptr, EM_FALSE, OnMouse);
-    emscripten_set_mousemove_callback(Canvas, nullptr, EM_FALSE, OnMouse);
-    emscripten_set_click_callback("#window-close", nullptr, EM_FALSE, OnClose);
-    emscripten_set_webglcontextlost_callback(Canvas, nullptr, EM_FALSE, OnContextLost);
-    SetContextMenu(0);
+    Listen(true);
 }
 
 void StopInput()
 {
     InputWindow = nullptr;
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mousedown_callback(Canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mouseup_callback(Canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mousemove_callback(Canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_click_callback("#window-close", nullptr, EM_FALSE, nullptr);
-    emscripten_set_webglcontextlost_callback(Canvas, nullptr, EM_FALSE, nullptr);
-    SetContextMenu(1);
+    Listen(false);
 }
 
 }  // namespace webplatform

@@ -66,7 +66,4 @@ bool MessageBoxOpen();
 // Why WebGL cannot be had on this page, or an empty string when it can.
 std::string WebGlUnavailableReason();
 
-// Whether the canvas is the page's fullscreen element.
-bool CanvasIsFullscreen();
-
 }  // namespace webplatform

@@ -41,7 +41,13 @@ export function packageData(name, files, dir) {
   const packager = path.join(emscriptenRoot(), 'tools', 'file_packager');
   const args = [`${name}.data`, '--preload', ...files.map((f) => `${path.resolve(f.from)}@/${f.as}`),
     `--js-output=${name}.data.js`, '--no-node'];
-  execFileSync(packager, args, { cwd: dir, stdio: ['ignore', 'ignore', 'inherit'] });
+  // The packager reminds every caller to build with a file system (ours
+  // are: -sFORCE_FILESYSTEM); what it says is shown only when it fails.
+  try {
+    execFileSync(packager, args, { cwd: dir, stdio: ['ignore', 'ignore', 'pipe'] });
+  } catch (error) {
+    throw new Error(`the file packager failed for ${name}: ${error.stderr ? error.stderr.toString() : error.message}`);
+  }
 }
 
 // The page of one program; dataScript names its data loader, or nothing.
