@@ -136,3 +136,30 @@ test('a browser window resized around the canvas', () => withSite(async (server,
   assert.deepEqual(await page.errorLines(), []);
   await page.expectCleanEnd();
 }));
+
+// Everything the gallery and the pages load comes from the site's own
+// server: no other host, no CDN, no web font.
+test('the pages fetch nothing from another host', () => withSite(async (server, browser) => {
+  const tab = await browser.newPage();
+  const requests = [];
+  const stop = browser.on((message) => {
+    if (message.sessionId === tab.sessionId && message.method === 'Network.requestWillBeSent') requests.push(message.params.request.url);
+  });
+  await tab.send('Network.enable');
+  try {
+    for (const page of ['index.html', 'Brightfold.html', 'Stampfield.html', 'Mirrorcopy.html']) {
+      await tab.goto(server.url + page);
+      if (page !== 'index.html') {
+        await tab.waitFor(`document.querySelector('dialog.message-box[open]') !== null`, { what: `${page}'s question` });
+      }
+    }
+  } finally {
+    stop();
+  }
+  const origin = new URL(server.url).origin;
+  const foreign = requests.filter((url) => !url.startsWith(origin + '/') && !url.startsWith('data:') && !url.startsWith('blob:'));
+  assert.deepEqual(foreign, []);
+  for (const file of ['Brightfold.wasm', 'Brightfold.data', 'pictures/brightfold.png', 'page.css']) {
+    assert.ok(requests.some((url) => url === origin + '/' + file), `${file} was loaded`);
+  }
+}));

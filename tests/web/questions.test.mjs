@@ -79,6 +79,26 @@ describe('fullscreen', () => {
     assert.equal(await page.page.evaluate('window.fullscreenLeftWhile'), 'ended', 'Escape reached the program, not only the browser');
   }));
 
+  // Every page's Yes: the first frames fullscreen, and Escape ending the run
+  // with the display given back.
+  for (const name of names) {
+    test(`${name}: Return answers Yes, and its frames fill the screen`, () => withPage(name, async (page) => {
+      await page.question();
+      await page.key('Enter');
+      await page.waitForWindow();
+      const g = await page.geometry();
+      assert.equal(g.fullscreen, true);
+      assert.deepEqual([g.drawWidth, g.drawHeight], [program(name).width, program(name).height], 'the client size kept');
+      const lit = await page.captureUntil((f) => f.count((c) => !colours.background(c), [0, 0, f.width, f.height]) > f.width * f.height / 10,
+        { what: 'frames, fullscreen' });
+      assert.ok(lit);
+      await page.watchFullscreenExit();
+      assert.equal((await page.pressUntilEnded('Escape')).code, 0);
+      await page.page.waitFor(`window.fullscreenLeftWhile !== null`, { what: 'fullscreen left' });
+      assert.equal(await page.page.evaluate('window.fullscreenLeftWhile'), 'ended');
+    }));
+  }
+
   test('a click on Yes answers Yes', () => withPage('Brightfold', async (page) => {
     await page.question();
     await page.clickButton('Yes');
