@@ -1,7 +1,7 @@
 // The extension-loader queries in a browser. The current context is
 // emscripten's current WebGL context; its extensions are the browser's
-// WebGL extensions (named GL_..., as the emulation reports them) and those
-// the emulation itself stands for, such as GL_ARB_shader_objects.
+// WebGL extensions, under their WebGL names (OES_texture_float), and those
+// the emulation itself stands for (GL_ARB_shader_objects, GL_ARB_multitexture).
 #include "platform/GLee.h"
 
 #include <emscripten/html5.h>
