@@ -17,6 +17,11 @@
 #endif
 #include <GL/gl.h>
 #include <GL/glext.h>
+// Every shader source passes through the web backend on its way to WebGL,
+// by the core entry point as by the ARB one (WebGlArb.cpp): a desktop
+// "#version" line gives way to what GLSL ES needs.
+void WebGlShaderSource(GLuint shader, GLsizei count, const GLchar* const* string, const GLint* length);
+#define glShaderSource WebGlShaderSource
 #else
 #include <epoxy/gl.h>
 #endif

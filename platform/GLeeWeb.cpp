@@ -1,7 +1,10 @@
 // The extension-loader queries in a browser. The current context is
 // emscripten's current WebGL context; its extensions are the browser's
-// WebGL extensions, under their WebGL names (OES_texture_float), and those
-// the emulation itself stands for (GL_ARB_shader_objects, GL_ARB_multitexture).
+// WebGL extensions, under their WebGL names (OES_texture_float), those
+// the emulation itself stands for (GL_ARB_shader_objects, GL_ARB_multitexture,
+// GL_EXT_framebuffer_object, which WebGL 1 has as core), and the desktop
+// extensions that a WebGL extension of the browser's makes true through the
+// web backend (platform/web/GlFixes.js), each only where the browser offers it.
 #include "platform/GLee.h"
 
 #include <emscripten/html5.h>
@@ -17,6 +20,18 @@ namespace {
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ReadFrom = 0;
 std::set<std::string> Names;
 
+// Desktop extensions, and the WebGL extension through which each is had.
+struct Stands {
+    const char* desktop;
+    const char* webgl;
+};
+constexpr Stands kStandsFor[] = {
+    // Float textures: the ATI formats become OES_texture_float's.
+    {"GL_ATI_texture_float", "OES_texture_float"},
+    // Query objects timing GL_TIME_ELAPSED.
+    {"GL_ARB_timer_query", "EXT_disjoint_timer_query"},
+};
+
 void ReadExtensions(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context)
 {
     ReadFrom = context;
@@ -29,6 +44,11 @@ void ReadExtensions(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context)
             Names.emplace(at, length);
         }
         at = end != nullptr ? end + 1 : at + length;
+    }
+    for (const Stands& stands : kStandsFor) {
+        if (Names.count(stands.webgl) != 0) {
+            Names.emplace(stands.desktop);
+        }
     }
 }
 

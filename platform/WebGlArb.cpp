@@ -3,11 +3,15 @@
 // does. Shaders and programs share one name space in emscripten's GL, as
 // ARB handles do, so a handle tells which kind of object it names. A
 // source's desktop "#version" line gives way to what GLSL ES needs
-// (WebShaderSource.h).
+// (WebShaderSource.h), whichever entry point hands it over.
 #include "platform/GLee.h"
 #include "platform/WebShaderSource.h"
 
 #include <string>
+
+// The emulation's own glShaderSource, which GLee.h points the programs'
+// calls past.
+#undef glShaderSource
 
 namespace {
 
@@ -28,7 +32,7 @@ GLhandleARB glCreateShaderObjectARB(GLenum shaderType)
     return glCreateShader(shaderType);
 }
 
-void glShaderSourceARB(GLhandleARB shader, GLsizei count, const GLcharARB** string, const GLint* length)
+void WebGlShaderSource(GLuint shader, GLsizei count, const GLchar* const* string, const GLint* length)
 {
     if (count < 0 || string == nullptr) {
         glShaderSource(shader, count, string, length);  // the GL's own error
@@ -49,6 +53,11 @@ void glShaderSourceARB(GLhandleARB shader, GLsizei count, const GLcharARB** stri
     const GLchar* text = web.c_str();
     const GLint size = static_cast<GLint>(web.size());
     glShaderSource(shader, 1, &text, &size);
+}
+
+void glShaderSourceARB(GLhandleARB shader, GLsizei count, const GLcharARB** string, const GLint* length)
+{
+    WebGlShaderSource(shader, count, string, length);
 }
 
 void glCompileShaderARB(GLhandleARB shader)

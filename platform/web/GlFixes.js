@@ -10,8 +10,10 @@
  *   glBindTexture,     OpenGL's default texture (name 0), which WebGL lacks:
  *   glDeleteTextures   binding 0 binds a texture of the context's own
  *   glTexImage2D       the old internal formats 1 to 4 (component counts),
- *                      and float pixels into such a format stored as
- *                      8-bit values, as OpenGL converts them
+ *                      float pixels into such a format stored as 8-bit
+ *                      values, as OpenGL converts them, and the
+ *                      GL_ATI_texture_float formats as OES_texture_float's
+ *                      float textures
  *   glReadPixels       GL_RGB: WebGL reads RGBA only; the rows are repacked
  *   glPixelStorei,     the desktop-only pixel-store settings (row length,
  *   glPush/PopClientAttrib  skips, byte order) at their defaults, and their stack
@@ -31,6 +33,11 @@
  *   glDrawArrays       where the emulation copied as many vertices as there
  *                      are indices (24,576 for Stampfield's 4,225), reading
  *                      past the arrays; and the two additions above
+ *   gl*FramebufferEXT, GL_EXT_framebuffer_object, which the emulation
+ *   gl*RenderbufferEXT names: WebGL 1's framebuffer objects under the
+ *                      extension's names
+ *   glGenQueries,      OpenGL 1.5's query objects for GL_ARB_timer_query's
+ *   glBeginQuery, ...  GL_TIME_ELAPSED, over EXT_disjoint_timer_query
  */
 
 var LibraryVelkorGL = {
@@ -74,6 +81,88 @@ var LibraryVelkorGL = {
         case 0x1908: /* GL_RGBA */ return 4;
         default: return 0;
       }
+    },
+
+    // The base format a GL_ATI_texture_float format stands for: 32-bit and
+    // 16-bit alike, both held as OES_texture_float's 32-bit floats (an
+    // internal size is a request). 0 for the intensity ones, which WebGL
+    // has no format for; null for any other format.
+    floatFormatBase: function(internalFormat) {
+      if (internalFormat < 0x8814 || internalFormat > 0x881F) return null;
+      switch ((internalFormat - 0x8814) % 6) {
+        case 0: return 0x1908; /* GL_RGBA_FLOAT32_ATI, GL_RGBA_FLOAT16_ATI */
+        case 1: return 0x1907; /* GL_RGB_ */
+        case 2: return 0x1906; /* GL_ALPHA_ */
+        case 3: return 0;      /* GL_INTENSITY_ */
+        case 4: return 0x1909; /* GL_LUMINANCE_ */
+        default: return 0x190A; /* GL_LUMINANCE_ALPHA_ */
+      }
+    },
+
+    // EXT_disjoint_timer_query, or null (a call then is GL_INVALID_OPERATION).
+    timerQueries: function() {
+      var ext = GLctx.disjointTimerQueryExt;
+      if (!ext) GL.recordError(0x502 /* GL_INVALID_OPERATION */);
+      return ext || null;
+    },
+
+    // A query object's state through read, emscripten's gl*QueryObject*EXT.
+    // The result waits until it is there, as OpenGL's does; WebGL makes it
+    // available only once the page has given the browser a turn, so the
+    // program gives it turns (through Asyncify) until then. A lost context
+    // ends the wait with GL_INVALID_OPERATION, as does a build that cannot
+    // wait; params then stay as they were.
+    queryObject: function(id, pname, params, read) {
+      // Back from a wait: the result was read before the program went on.
+      if (typeof Asyncify !== 'undefined' && Asyncify.state === Asyncify.State.Rewinding) {
+        return Asyncify.handleSleep(function() {});
+      }
+      var ext = VelkorGL.timerQueries();
+      if (!ext) return;
+      var query = GL.queries[id];
+      if (!query) {
+        GL.recordError(0x502 /* GL_INVALID_OPERATION */);  // no query of that name
+        return;
+      }
+      var available = function() { return ext['getQueryObjectEXT'](query, 0x8867 /* GL_QUERY_RESULT_AVAILABLE */); };
+      if (pname != 0x8866 /* GL_QUERY_RESULT */ || available()) {
+        read(id, pname, params);
+        return;
+      }
+      if (typeof Asyncify === 'undefined') {
+        GL.recordError(0x502);
+        return;
+      }
+      return Asyncify.handleSleep(function(wakeUp) {
+        var poll = function() {
+          if (GLctx.isContextLost()) {
+            GL.recordError(0x502);
+            wakeUp();
+          } else if (available()) {
+            read(id, pname, params);
+            wakeUp();
+          } else {
+            setTimeout(poll, 0);
+          }
+        };
+        setTimeout(poll, 0);
+      });
+    },
+
+    // The emulation declares what stands for the built-ins it replaces
+    // (varying vec4 v_color; for gl_Color) above the source, and so above
+    // the default precision that the source's desktop #version line gave way
+    // to (WebShaderSource.h): in a fragment shader those declarations would
+    // have no precision. That precision statement moves to the first line,
+    // ahead of them, and its own line keeps its line break, so the lines
+    // still count as before.
+    precisionFirst: function(source) {
+      var found = /precision\s+(lowp|mediump|highp)\s+float\s*;/.exec(source);
+      if (!found || found.index == 0) return source;
+      var before = source.slice(0, found.index);
+      var declarations = /^([ \t]*((attribute|uniform|varying)[ \t]+\w+[ \t]+\w+[ \t]*;)?[ \t]*\r?\n)*[ \t]*$/;
+      if (!declarations.test(before)) return source;
+      return found[0] + ' ' + before + source.slice(found.index + found[0].length);
     },
 
     alignUp: function(bytes, alignment) {
@@ -154,6 +243,11 @@ var LibraryVelkorGL = {
   velkor_gl_context_made__deps: ['$VelkorGL'],
   velkor_gl_context_made: function() {
     var state = VelkorGL.context();
+    // Every source the emulation has rewritten reaches WebGL through here.
+    var shaderSource = GLctx.shaderSource;
+    GLctx.shaderSource = function(shader, source) {
+      shaderSource.call(GLctx, shader, VelkorGL.precisionFirst(source));
+    };
     // Name 0 of GL_TEXTURE_2D: one texture, bound on every unit at the start.
     state.defaultTexture2D = GLctx.createTexture();
     state.textureUnits = GLctx.getParameter(0x8B4D /* GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS */);
@@ -262,6 +356,21 @@ var LibraryVelkorGL = {
     // Internal formats 1 to 4 name the base format by its component count.
     var byCount = [0, 0x1909 /* GL_LUMINANCE */, 0x190A /* GL_LUMINANCE_ALPHA */, 0x1907 /* GL_RGB */, 0x1908 /* GL_RGBA */];
     if (internalFormat >= 1 && internalFormat <= 4) internalFormat = byCount[internalFormat];
+    var floatBase = VelkorGL.floatFormatBase(internalFormat);
+    if (floatBase !== null) {
+      // A float texture is OES_texture_float's: the base format, given floats.
+      if (!floatBase || !GLctx.getExtension('OES_texture_float')) {
+        GL.recordError(0x500 /* GL_INVALID_ENUM */);
+        return;
+      }
+      if (format != floatBase || type != 0x1406 /* GL_FLOAT */) {
+        GL.recordError(0x502 /* GL_INVALID_OPERATION */);  // WebGL converts nothing into a float texture
+        return;
+      }
+      GLctx.texImage2D(target, level, floatBase, width, height, border, format, type,
+                       pixels ? emscriptenWebGLGetTexPixelData(type, format, width, height, pixels, floatBase) : null);
+      return;
+    }
     var components = VelkorGL.componentCount(format);
     if (type == 0x1406 /* GL_FLOAT */ && components && VelkorGL.componentCount(internalFormat)) {
       // An 8-bit format given floats: converted here, as OpenGL stores them.
@@ -532,6 +641,88 @@ var LibraryVelkorGL = {
     GLImmediate.flush(null, first);
     GLImmediate.mode = -1;
   },
+
+  // Framebuffer objects are core in WebGL 1, as in OpenGL ES 2.0, whose are
+  // GL_EXT_framebuffer_object's; the emulation offers the extension by name
+  // but has only the core names.
+  glIsRenderbufferEXT: 'glIsRenderbuffer',
+  glBindRenderbufferEXT: 'glBindRenderbuffer',
+  glDeleteRenderbuffersEXT: 'glDeleteRenderbuffers',
+  glGenRenderbuffersEXT: 'glGenRenderbuffers',
+  glRenderbufferStorageEXT: 'glRenderbufferStorage',
+  glGetRenderbufferParameterivEXT: 'glGetRenderbufferParameteriv',
+  glIsFramebufferEXT: 'glIsFramebuffer',
+  glBindFramebufferEXT: 'glBindFramebuffer',
+  glDeleteFramebuffersEXT: 'glDeleteFramebuffers',
+  glGenFramebuffersEXT: 'glGenFramebuffers',
+  glCheckFramebufferStatusEXT: 'glCheckFramebufferStatus',
+  glFramebufferTexture2DEXT: 'glFramebufferTexture2D',
+  glFramebufferRenderbufferEXT: 'glFramebufferRenderbuffer',
+  glGetFramebufferAttachmentParameterivEXT: 'glGetFramebufferAttachmentParameteriv',
+  glGenerateMipmapEXT: 'glGenerateMipmap',
+
+  // Query objects: WebGL 1 has only EXT_disjoint_timer_query's, which time
+  // GL_TIME_ELAPSED (GL_ARB_timer_query's target; GLeeEnabled offers that
+  // extension exactly when the browser offers this one). Any other target
+  // is GL_INVALID_ENUM, as OpenGL has it for a target it lacks.
+  glGenQueries__deps: ['$VelkorGL', 'glGenQueriesEXT'],
+  glGenQueries: function(n, ids) {
+    if (!VelkorGL.timerQueries()) return;
+    _glGenQueriesEXT(n, ids);
+  },
+  glDeleteQueries__deps: ['$VelkorGL', 'glDeleteQueriesEXT'],
+  glDeleteQueries: function(n, ids) {
+    if (!VelkorGL.timerQueries()) return;
+    _glDeleteQueriesEXT(n, ids);
+  },
+  glIsQuery__deps: ['glIsQueryEXT'],
+  glIsQuery: function(id) {
+    return GLctx.disjointTimerQueryExt ? _glIsQueryEXT(id) : 0;
+  },
+  glBeginQuery__deps: ['$VelkorGL', 'glBeginQueryEXT'],
+  glBeginQuery: function(target, id) {
+    if (!VelkorGL.timerQueries()) return;
+    if (target != 0x88BF /* GL_TIME_ELAPSED */) {
+      GL.recordError(0x500 /* GL_INVALID_ENUM */);
+      return;
+    }
+    if (!GL.queries[id]) {
+      GL.recordError(0x502 /* GL_INVALID_OPERATION */);  // no query of that name
+      return;
+    }
+    _glBeginQueryEXT(target, id);
+  },
+  glEndQuery__deps: ['$VelkorGL', 'glEndQueryEXT'],
+  glEndQuery: function(target) {
+    if (!VelkorGL.timerQueries()) return;
+    if (target != 0x88BF /* GL_TIME_ELAPSED */) {
+      GL.recordError(0x500 /* GL_INVALID_ENUM */);
+      return;
+    }
+    _glEndQueryEXT(target);
+  },
+  glQueryCounter__deps: ['$VelkorGL', 'glQueryCounterEXT'],
+  glQueryCounter: function(id, target) {
+    if (!VelkorGL.timerQueries()) return;
+    _glQueryCounterEXT(id, target);
+  },
+  glGetQueryiv__deps: ['$VelkorGL', 'glGetQueryivEXT'],
+  glGetQueryiv: function(target, pname, params) {
+    if (!VelkorGL.timerQueries()) return;
+    _glGetQueryivEXT(target, pname, params);
+  },
+  glGetQueryObjectiv__sig: 'viii',
+  glGetQueryObjectiv__deps: ['$VelkorGL', 'glGetQueryObjectivEXT'],
+  glGetQueryObjectiv: function(id, pname, params) {
+    return VelkorGL.queryObject(id, pname, params, _glGetQueryObjectivEXT);
+  },
+  glGetQueryObjectuiv: 'glGetQueryObjectiv',
+  glGetQueryObjecti64v__sig: 'viii',
+  glGetQueryObjecti64v__deps: ['$VelkorGL', 'glGetQueryObjecti64vEXT'],
+  glGetQueryObjecti64v: function(id, pname, params) {
+    return VelkorGL.queryObject(id, pname, params, _glGetQueryObjecti64vEXT);
+  },
+  glGetQueryObjectui64v: 'glGetQueryObjecti64v',
 };
 
 mergeInto(LibraryManager.library, LibraryVelkorGL);

@@ -216,6 +216,9 @@ protected:
 // height exactly and stays bound.
 TEST_F(HeightMapFloat, UploadFillsBothTextures)
 {
+    if (!TexturesReadBack()) {
+        GTEST_SKIP() << "this OpenGL cannot read a texture back (WebGL)";
+    }
     ASSERT_NE(map.floatTexture, 0u);
     map.Stamp(0.0f, 0.0f);
     for (int n = 0; n < 20; ++n) {
@@ -239,6 +242,9 @@ TEST_F(HeightMapFloat, UploadFillsBothTextures)
 // A stamp shows in the textures only after the next upload.
 TEST_F(HeightMapFloat, StampsShowAfterTheNextUpload)
 {
+    if (!TexturesReadBack()) {
+        GTEST_SKIP() << "this OpenGL cannot read a texture back (WebGL)";
+    }
     map.Upload();
     map.Stamp(0.5f, 0.5f);
     EXPECT_EQ(LuminanceImage(map.floatTexture, kCells, kCells), std::vector<float>(kCells * kCells, 0.0f));

@@ -13,6 +13,17 @@ inline GLuint BoundTexture()
     return static_cast<GLuint>(name);
 }
 
+// Whether this OpenGL reads a texture's image back at all: WebGL cannot,
+// and the browser build's OpenGL reports GL_INVALID_OPERATION for it.
+inline bool TexturesReadBack()
+{
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLint width = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    return glGetError() == GL_NO_ERROR;
+}
+
 // Level 0 of the named texture as luminance floats, first row first; empty
 // when the texture has no image of that size. Leaves the named texture bound.
 inline std::vector<float> LuminanceImage(GLuint name, int width, int height)
