@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <utility>
 
 double Median(std::vector<double> values)
 {
@@ -60,6 +63,42 @@ void QualityScene::Place(const Placement& placement)
     demo.lightZ = start_.lightZ;
     demo.RotateCamera(placement.cameraDx, placement.cameraDy);
     demo.MoveLight(placement.lightDx, placement.lightDy);
+}
+
+RgbImage QualityScene::Supersampled(int samples)
+{
+    if (samples <= 1) {
+        return Frame();
+    }
+    const int width = gl_.window.Width();
+    const int height = gl_.window.Height();
+    GLdouble projection[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    std::vector<double> sums(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0.0);
+    for (int j = 0; j < samples; ++j) {
+        for (int i = 0; i < samples; ++i) {
+            // Sample (i, j) of the grid, from the pixel's centre, in pixels.
+            const double dx = (i + 0.5) / samples - 0.5;
+            const double dy = (j + 0.5) / samples - 0.5;
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            glTranslated(2.0 * dx / width, 2.0 * dy / height, 0.0);
+            glMultMatrixd(projection);
+            const RgbImage frame = Frame();
+            const std::vector<std::uint8_t>& bytes = frame.Bytes();
+            for (std::size_t k = 0; k < sums.size() && k < bytes.size(); ++k) {
+                sums[k] += bytes[k];
+            }
+        }
+    }
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(projection);
+    std::vector<std::uint8_t> mean(sums.size());
+    const double count = static_cast<double>(samples) * samples;
+    for (std::size_t k = 0; k < sums.size(); ++k) {
+        mean[k] = static_cast<std::uint8_t>(std::lround(sums[k] / count));
+    }
+    return RgbImage(width, height, std::move(mean));
 }
 
 double QualityScene::FrameMilliseconds(int frames)

@@ -32,6 +32,13 @@ public:
     // One rendered frame, bottom row first.
     RgbImage Frame() { return gl_.Frame(); }
 
+    // The frame with samples x samples samples a pixel on a regular grid,
+    // box-filtered: the mean of as many frames, each with the projection
+    // shifted by a fraction of a pixel. The same as rendering samples times
+    // as large and averaging blocks, as the shader uses no derivatives and
+    // the textures have one level. One sample is Frame().
+    RgbImage Supersampled(int samples);
+
     // Median milliseconds of `frames` frames (Advance, Render, swap, finish)
     // after a few untimed ones.
     double FrameMilliseconds(int frames);
