@@ -76,7 +76,7 @@ struct Options {
     int toDx = 0, toDy = 0;
     int step = 1;
     int supersample = 1;
-    int density = 8;
+    int density = kReferenceDensity;
     int frames = 30;
     int repetitions = 3;
 };

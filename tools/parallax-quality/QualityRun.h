@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// Reference samples per texel along the rays, unless the tool is told otherwise.
+constexpr int kReferenceDensity = 8;
+
 // Starts the scene from `folder` and renders one frame at every placement, in
 // order, with samples x samples samples a pixel. False, with the reason in
 // `failure`, when the scene does not start.
