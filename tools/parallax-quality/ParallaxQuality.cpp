@@ -25,7 +25,8 @@
 // --supersample  also renders the reference with N x N samples a pixel,
 //            box-filtered, and compares ours and the one-sample reference with it
 // --compare  a folder holding another pair of shader sources, timed in the
-//            same run, alternating with ours (for example the previous ones)
+//            same run, back to back with ours at each position (for example
+//            the previous ones), with the ratio of the two
 // --density  reference samples per texel along the rays (default 8)
 // --frames   timed frames per position and repetition (default 30)
 // --repetitions  timing rounds; the table gives the median (default 3)
@@ -201,6 +202,35 @@ bool TimeAll(SceneWindow<ParallaxDemo>& gl, const std::string& folder, int frame
     return true;
 }
 
+// Frame times of one round. Without shaders to compare, ours at every
+// position from one start of the scene. With them, the two are timed back to
+// back at each position, the scene started afresh for each, and which goes
+// first alternates by position and round: a change of load on a shared
+// machine then falls on both alike.
+bool TimeRound(SceneWindow<ParallaxDemo>& gl, const Options& options, const std::string& compared, int round,
+               std::vector<Row>& rows)
+{
+    if (options.compare.empty()) {
+        return TimeAll(gl, options.data, options.frames, rows, false);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (std::size_t k = 0; k < 2; ++k) {
+            const bool other = (i + static_cast<std::size_t>(round) + k) % 2 == 1;
+            const std::string& folder = other ? compared : options.data;
+            QualityScene scene(gl);
+            std::string failure;
+            if (!scene.Start(folder, failure)) {
+                std::fprintf(stderr, "parallax_quality: the scene in %s did not start: %s\n", folder.c_str(),
+                             failure.c_str());
+                return false;
+            }
+            scene.Place(rows[i].position.placement);
+            (other ? rows[i].other : rows[i].ours).push_back(scene.FrameMilliseconds(options.frames));
+        }
+    }
+    return true;
+}
+
 void PrintHeading(const Options& options, bool timed, double emptyMs)
 {
     const char* threads = std::getenv("LP_NUM_THREADS");
@@ -248,9 +278,9 @@ void PrintTable(const Options& options, const std::vector<Row>& rows, double emp
     const bool doubled = options.reference.empty();
     const bool super = options.supersample > 1;
     std::printf("| camera | light | PSNR dB | MAE | > 32/255 | clipped | aim | met | frame ms |");
-    std::printf("%s%s%s\n", other ? " compared ms |" : "", doubled ? " reference x2: PSNR dB, > 32/255 |" : "",
+    std::printf("%s%s%s\n", other ? " compared ms | ratio |" : "", doubled ? " reference x2: PSNR dB, > 32/255 |" : "",
                 super ? " supersampled: PSNR dB, reference's |" : "");
-    std::printf("|---|---|---|---|---|---|---|---|---|%s%s%s\n", other ? "---|" : "", doubled ? "---|" : "",
+    std::printf("|---|---|---|---|---|---|---|---|---|%s%s%s\n", other ? "---|---|" : "", doubled ? "---|" : "",
                 super ? "---|" : "");
     for (const Row& row : rows) {
         const Placement& p = row.position.placement;
@@ -260,7 +290,8 @@ void PrintTable(const Options& options, const std::vector<Row>& rows, double emp
                     LightText(p).c_str(), row.quality.psnr, row.quality.mae, row.quality.wrongShare * 100.0,
                     row.clipped * 100.0, aim.c_str(), aim.empty() ? "" : (met ? "yes" : "NO"), Median(row.ours));
         if (other) {
-            std::printf(" %.2f |", Median(row.other));
+            const double compared = Median(row.other);
+            std::printf(" %.2f | %.2f |", compared, compared > 0.0 ? Median(row.ours) / compared : 0.0);
         }
         if (doubled) {
             std::printf(" %.1f, %.2f %% |", row.convergence.psnr, row.convergence.wrongShare * 100.0);
@@ -269,6 +300,16 @@ void PrintTable(const Options& options, const std::vector<Row>& rows, double emp
             std::printf(" %.1f, %.1f |", row.supersampled.psnr, row.referenceSupersampled.psnr);
         }
         std::printf("\n");
+    }
+    if (other && !rows.empty()) {
+        std::vector<double> ratios;
+        for (const Row& row : rows) {
+            const double compared = Median(row.other);
+            ratios.push_back(compared > 0.0 ? Median(row.ours) / compared : 0.0);
+        }
+        std::printf("\nFrame time against the compared shaders: median ratio %.2f, from %.2f to %.2f\n",
+                    Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+                    *std::max_element(ratios.begin(), ratios.end()));
     }
 }
 
@@ -409,8 +450,7 @@ int main(int argc, char** argv)
     std::vector<double> empty;
     for (int round = 0; round < options.repetitions; ++round) {
         empty.push_back(EmptyFrameMilliseconds(gl.window, options.frames));
-        if (!TimeAll(gl, options.data, options.frames, rows, false) ||
-            (!options.compare.empty() && !TimeAll(gl, compared.Path(), options.frames, rows, true))) {
+        if (!TimeRound(gl, options, compared.Path(), round, rows)) {
             return 1;
         }
     }
