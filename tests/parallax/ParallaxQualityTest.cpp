@@ -70,10 +70,12 @@ void PrintTo(const Aim& aim, std::ostream* os)
 
 class ParallaxQualityAim : public ParallaxQuality, public ::testing::WithParamInterface<Aim> {};
 
-// Each light a user reaches with the right button, at cameras of the table's
-// kinds but not its positions. Today's shaders before these met none of them:
-// light leaked along the joints under the diagonal light, and the march's
-// fixed step cap fell apart past 249 pixels.
+// Each kind of light a user reaches with the right button, at cameras of the
+// table's kinds but not its positions; the last but one lights the wall from
+// 4 degrees up, across the courses, where the shadow takes more fetches. The
+// shaders before these met none of the aims: light leaked along the joints
+// under a diagonal or low light, and the march's fixed step cap fell apart
+// past 249 pixels.
 TEST_P(ParallaxQualityAim, MeetsItsAim)
 {
     const Aim& aim = GetParam();
@@ -90,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Aim{"DiagonalLightObliqueCamera", Placement{-45, -60, -250, 100}, 30.0, 0.03},
                       Aim{"LowLightFromTheOtherSideSidewaysCamera", Placement{-200, 0, -1000, 0}, 30.0, 0.03},
                       Aim{"LightOverTheWall258PixelsUp", Placement{0, -258, -500, 0}, 30.0, 0.03},
+                      Aim{"LightLowAcrossTheCourses", Placement{-150, -150, 0, 800}, 30.0, 0.03},
                       Aim{"StartLight266PixelsSideways", Placement{266, 0, 0, 0}, 27.0, 1.0}),
     CaseName());
 
