@@ -24,12 +24,12 @@
 //            reference, as they are, in place of the dense march
 // --supersample  also renders the reference with N x N samples a pixel,
 //            box-filtered, and compares ours and the one-sample reference with it
-// --compare  a folder holding another pair of shader sources, timed in the
-//            same run, back to back with ours at each position (for example
-//            the previous ones), with the ratio of the two
+// --compare  a folder holding another pair of shader sources (for example
+//            the previous ones), started beside ours in the same context and
+//            timed in turn with it at each position, with the ratio of the two
 // --density  reference samples per texel along the rays (default 8)
 // --frames   timed frames per position and repetition (default 30)
-// --repetitions  timing rounds; the table gives the median (default 3)
+// --repetitions  timing rounds; the table gives the medians (default 3)
 // --save     writes ours-*.ppm and reference-*.ppm (and supersampled-*.ppm)
 //            for every position
 //
@@ -38,6 +38,7 @@
 #include "tools/parallax-quality/FrameMetrics.h"
 #include "tools/parallax-quality/QualityRun.h"
 #include "tools/parallax-quality/QualityScene.h"
+#include "tools/parallax-quality/ScenePair.h"
 
 #include "demos/Programs.h"
 #include "tests/support/Files.h"
@@ -90,6 +91,7 @@ struct Row {
     FrameComparison referenceSupersampled;  // the reference against the supersampled one
     double clipped = 0.0;
     std::vector<double> ours, other;  // frame milliseconds, one per repetition
+    std::vector<double> ratios;       // ours over the compared, one per repetition
 };
 
 std::vector<Position> Table()
@@ -186,46 +188,47 @@ std::string Name(const Placement& p)
            std::to_string(p.lightDx) + "_" + std::to_string(p.lightDy);
 }
 
-// Frame times of the scene in `folder` at every position, one round.
-bool TimeAll(SceneWindow<ParallaxDemo>& gl, const std::string& folder, int frames, std::vector<Row>& rows, bool other)
+// Frame times of ours at every position, `repetitions` rounds of `frames`.
+bool TimeOurs(SceneWindow<ParallaxDemo>& gl, const Options& options, std::vector<Row>& rows)
 {
     QualityScene scene(gl);
     std::string failure;
-    if (!scene.Start(folder, failure)) {
-        std::fprintf(stderr, "parallax_quality: the scene in %s did not start: %s\n", folder.c_str(), failure.c_str());
+    if (!scene.Start(options.data, failure)) {
+        std::fprintf(stderr, "parallax_quality: the scene in %s did not start: %s\n", options.data.c_str(),
+                     failure.c_str());
         return false;
     }
-    for (Row& row : rows) {
-        scene.Place(row.position.placement);
-        (other ? row.other : row.ours).push_back(scene.FrameMilliseconds(frames));
+    for (int round = 0; round < options.repetitions; ++round) {
+        for (Row& row : rows) {
+            scene.Place(row.position.placement);
+            row.ours.push_back(scene.FrameMilliseconds(options.frames));
+        }
     }
     return true;
 }
 
-// Frame times of one round. Without shaders to compare, ours at every
-// position from one start of the scene. With them, the two are timed back to
-// back at each position, the scene started afresh for each, and which goes
-// first alternates by position and round: a change of load on a shared
-// machine then falls on both alike.
-bool TimeRound(SceneWindow<ParallaxDemo>& gl, const Options& options, const std::string& compared, int round,
-               std::vector<Row>& rows)
+// Ours and the compared shaders as two scenes in the one context, timed in
+// turn at each position, `repetitions` rounds of `frames` frames each, which
+// of the two goes first alternating from round to round.
+bool TimePair(GlTestWindow& window, const Options& options, const std::string& compared, std::vector<Row>& rows)
 {
-    if (options.compare.empty()) {
-        return TimeAll(gl, options.data, options.frames, rows, false);
+    ScenePair pair(window);
+    std::string failure;
+    if (!pair.Start(options.data, compared, failure)) {
+        std::fprintf(stderr, "parallax_quality: %s\n", failure.c_str());
+        return false;
     }
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        for (std::size_t k = 0; k < 2; ++k) {
-            const bool other = (i + static_cast<std::size_t>(round) + k) % 2 == 1;
-            const std::string& folder = other ? compared : options.data;
-            QualityScene scene(gl);
-            std::string failure;
-            if (!scene.Start(folder, failure)) {
-                std::fprintf(stderr, "parallax_quality: the scene in %s did not start: %s\n", folder.c_str(),
-                             failure.c_str());
-                return false;
+    for (Row& row : rows) {
+        pair.Place(row.position.placement);
+        for (int round = 0; round < options.repetitions; ++round) {
+            double ms[2];
+            for (int k = 0; k < 2; ++k) {
+                const int which = (round + k) % 2;
+                ms[which] = pair.FrameMilliseconds(which, options.frames);
             }
-            scene.Place(rows[i].position.placement);
-            (other ? rows[i].other : rows[i].ours).push_back(scene.FrameMilliseconds(options.frames));
+            row.ours.push_back(ms[0]);
+            row.other.push_back(ms[1]);
+            row.ratios.push_back(ms[1] > 0.0 ? ms[0] / ms[1] : 0.0);
         }
     }
     return true;
@@ -290,8 +293,7 @@ void PrintTable(const Options& options, const std::vector<Row>& rows, double emp
                     LightText(p).c_str(), row.quality.psnr, row.quality.mae, row.quality.wrongShare * 100.0,
                     row.clipped * 100.0, aim.c_str(), aim.empty() ? "" : (met ? "yes" : "NO"), Median(row.ours));
         if (other) {
-            const double compared = Median(row.other);
-            std::printf(" %.2f | %.2f |", compared, compared > 0.0 ? Median(row.ours) / compared : 0.0);
+            std::printf(" %.2f | %.2f |", Median(row.other), Median(row.ratios));
         }
         if (doubled) {
             std::printf(" %.1f, %.2f %% |", row.convergence.psnr, row.convergence.wrongShare * 100.0);
@@ -304,8 +306,7 @@ void PrintTable(const Options& options, const std::vector<Row>& rows, double emp
     if (other && !rows.empty()) {
         std::vector<double> ratios;
         for (const Row& row : rows) {
-            const double compared = Median(row.other);
-            ratios.push_back(compared > 0.0 ? Median(row.ours) / compared : 0.0);
+            ratios.push_back(Median(row.ratios));
         }
         std::printf("\nFrame time against the compared shaders: median ratio %.2f, from %.2f to %.2f\n",
                     Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
@@ -384,13 +385,13 @@ int main(int argc, char** argv)
     if (options.sweep != Sweep::None) {
         for (const Placement& p :
              SweepPlacements(options.placement, options.toDx, options.toDy, options.sweep == Sweep::Camera, options.step)) {
-            rows.push_back(Row{Position{p, 0.0, 1.0}, {}, {}, {}, {}, 0.0, {}, {}});
+            rows.push_back(Row{Position{p, 0.0, 1.0}, {}, {}, {}, {}, 0.0, {}, {}, {}});
         }
     } else if (options.single) {
-        rows.push_back(Row{Position{options.placement, 0.0, 1.0}, {}, {}, {}, {}, 0.0, {}, {}});
+        rows.push_back(Row{Position{options.placement, 0.0, 1.0}, {}, {}, {}, {}, 0.0, {}, {}, {}});
     } else {
         for (const Position& position : Table()) {
-            rows.push_back(Row{position, {}, {}, {}, {}, 0.0, {}, {}});
+            rows.push_back(Row{position, {}, {}, {}, {}, 0.0, {}, {}, {}});
         }
     }
     std::vector<Placement> placements;
@@ -447,13 +448,10 @@ int main(int argc, char** argv)
         PrintSweep(options, rows);
         return 0;
     }
-    std::vector<double> empty;
-    for (int round = 0; round < options.repetitions; ++round) {
-        empty.push_back(EmptyFrameMilliseconds(gl.window, options.frames));
-        if (!TimeRound(gl, options, compared.Path(), round, rows)) {
-            return 1;
-        }
+    const double empty = EmptyFrameMilliseconds(gl.window, options.frames);
+    if (!(options.compare.empty() ? TimeOurs(gl, options, rows) : TimePair(gl.window, options, compared.Path(), rows))) {
+        return 1;
     }
-    PrintTable(options, rows, Median(empty));
+    PrintTable(options, rows, empty);
     return 0;
 }

@@ -18,28 +18,6 @@ double Median(std::vector<double> values)
     return values.size() % 2 == 1 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
 }
 
-namespace {
-
-template <class Draw>
-double MedianMilliseconds(GlTestWindow& window, int frames, Draw draw)
-{
-    for (int i = 0; i < 3; ++i) {
-        draw();
-        window.Swap();
-    }
-    glFinish();
-    std::vector<double> times;
-    for (int i = 0; i < frames; ++i) {
-        const auto begin = std::chrono::steady_clock::now();
-        draw();
-        window.Swap();
-        glFinish();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
-    }
-    return Median(times);
-}
-
-}  // namespace
 
 bool QualityScene::Start(const std::string& folder, std::string& failure)
 {
@@ -49,20 +27,28 @@ bool QualityScene::Start(const std::string& folder, std::string& failure)
         gl_.Stop();
         return false;
     }
-    const ParallaxDemo& demo = *gl_.scene;
-    start_ = StartFields{demo.cameraAzimuth, demo.cameraPolar, demo.lightX, demo.lightZ};
+    start_ = StartOf(*gl_.scene);
     return true;
+}
+
+StartFields StartOf(const ParallaxDemo& scene)
+{
+    return StartFields{scene.cameraAzimuth, scene.cameraPolar, scene.lightX, scene.lightZ};
+}
+
+void PlaceScene(ParallaxDemo& scene, const StartFields& start, const Placement& placement)
+{
+    scene.cameraAzimuth = start.cameraAzimuth;
+    scene.cameraPolar = start.cameraPolar;
+    scene.lightX = start.lightX;
+    scene.lightZ = start.lightZ;
+    scene.RotateCamera(placement.cameraDx, placement.cameraDy);
+    scene.MoveLight(placement.lightDx, placement.lightDy);
 }
 
 void QualityScene::Place(const Placement& placement)
 {
-    ParallaxDemo& demo = *gl_.scene;
-    demo.cameraAzimuth = start_.cameraAzimuth;
-    demo.cameraPolar = start_.cameraPolar;
-    demo.lightX = start_.lightX;
-    demo.lightZ = start_.lightZ;
-    demo.RotateCamera(placement.cameraDx, placement.cameraDy);
-    demo.MoveLight(placement.lightDx, placement.lightDy);
+    PlaceScene(*gl_.scene, start_, placement);
 }
 
 RgbImage QualityScene::Supersampled(int samples)
@@ -103,7 +89,7 @@ RgbImage QualityScene::Supersampled(int samples)
 
 double QualityScene::FrameMilliseconds(int frames)
 {
-    return MedianMilliseconds(gl_.window, frames, [this] {
+    return MedianFrameMilliseconds(gl_.window, frames, [this] {
         gl_.scene->Advance(1.0 / 60.0);
         gl_.scene->Render();
     });
@@ -111,5 +97,5 @@ double QualityScene::FrameMilliseconds(int frames)
 
 double EmptyFrameMilliseconds(GlTestWindow& window, int frames)
 {
-    return MedianMilliseconds(window, frames, [] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
+    return MedianFrameMilliseconds(window, frames, [] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
 }
