@@ -5,7 +5,8 @@
 // prints for each position the PSNR, the mean absolute error and the share
 // of the wall's pixels off by more than 32/255 against the reference, the
 // share of clipped pixels and the frame time. The reference is rendered a
-// second time at twice the density, to show it has converged.
+// second time at twice the density, to show it has converged, and on request
+// with several samples a pixel, to show what one sample a pixel aliases away.
 //
 //   parallax_quality [--data DIR] [--camera DX DY] [--light DX DY]
 //                    [--sweep camera|light --to DX DY [--step N]]
