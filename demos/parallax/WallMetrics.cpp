@@ -1,0 +1,46 @@
+#include "demos/parallax/WallMetrics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+FrameComparison CompareWallFrames(const std::uint8_t* a, const std::uint8_t* b, int width, int height,
+                                  int bytesPerPixel)
+{
+    FrameComparison result;
+    if (a == nullptr || b == nullptr || width <= 0 || height <= 0 || bytesPerPixel < 3) {
+        return result;
+    }
+    const long pixels = static_cast<long>(width) * height;
+    double squares = 0.0;
+    double absolutes = 0.0;
+    long wrong = 0;
+    for (long n = 0; n < pixels; ++n) {
+        const std::uint8_t* p = a + n * bytesPerPixel;
+        const std::uint8_t* q = b + n * bytesPerPixel;
+        // The background is never cleared to anything but black.
+        if ((p[0] | p[1] | p[2]) == 0 && (q[0] | q[1] | q[2]) == 0) {
+            continue;
+        }
+        ++result.wallPixels;
+        int worst = 0;
+        for (int channel = 0; channel < 3; ++channel) {
+            const int difference = std::abs(p[channel] - q[channel]);
+            squares += static_cast<double>(difference) * difference;
+            absolutes += difference;
+            worst = std::max(worst, difference);
+        }
+        wrong += worst > 32 ? 1 : 0;
+    }
+    if (result.wallPixels == 0) {
+        return result;
+    }
+    const double channels = 3.0 * static_cast<double>(result.wallPixels);
+    const double meanSquare = squares / channels;
+    result.psnr = meanSquare > 0.0 ? 10.0 * std::log10(255.0 * 255.0 / meanSquare)
+                                   : std::numeric_limits<double>::infinity();
+    result.mae = absolutes / channels;
+    result.wrongShare = static_cast<double>(wrong) / static_cast<double>(result.wallPixels);
+    return result;
+}
