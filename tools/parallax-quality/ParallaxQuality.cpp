@@ -7,11 +7,17 @@
 // share of clipped pixels and the frame time. The reference is rendered a
 // second time at twice the density, to show it has converged.
 //
-//   parallax_quality [--data DIR] [--camera DX DY] [--light DX DY]
+//   parallax_quality [--data DIR] [--technique LIST] [--camera DX DY] [--light DX DY]
 //                    [--compare DIR] [--density N] [--frames N]
 //                    [--repetitions N] [--save DIR]
 //
 // --data     folder of the four data files (default: the programs' folder)
+// --technique  one of Brightfold's techniques, 1 to 7, measured as ours
+//            (its section of the fragment shader, as its key compiles it);
+//            several ("1-7", "1,3,7", "all" for 1 to 7 and R, the
+//            reference) give the technique table instead: each one at three
+//            cameras and two lights (or at --camera and --light), timed in
+//            alternating rounds
 // --camera, --light   measure one position only: drags in pixels from the
 //            start, as the mouse would give them (either defaults to 0 0)
 // --compare  a folder holding another pair of shader sources, timed in the
@@ -25,6 +31,7 @@
 #include "tools/parallax-quality/DataFolder.h"
 #include "tools/parallax-quality/FrameMetrics.h"
 #include "tools/parallax-quality/QualityScene.h"
+#include "tools/parallax-quality/TechniqueTable.h"
 
 #include "demos/Programs.h"
 #include "tests/support/Files.h"
@@ -55,6 +62,7 @@ struct Options {
     std::string save;
     bool single = false;
     Placement placement;
+    std::vector<int> techniques;  // --technique, empty for the data's own shaders
     int density = 8;
     int frames = 30;
     int repetitions = 3;
@@ -118,6 +126,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
             if (!ParseInt(argv[++i], value) || value < 1) {
                 return false;
             }
+        } else if (arg == "--technique" && left >= 1) {
+            if (!ParseTechniques(argv[++i], options.techniques)) {
+                return false;
+            }
         } else if ((arg == "--data" || arg == "--compare" || arg == "--save") && left >= 1) {
             (arg == "--data" ? options.data : arg == "--compare" ? options.compare : options.save) = argv[++i];
         } else {
@@ -179,6 +191,10 @@ void PrintTable(const Options& options, const std::vector<Row>& rows, double emp
                 "frame times: median of %d rounds of %d frames, empty frame %.2f ms\n\n",
                 kWidth, kHeight, threads != nullptr ? threads : "unset", options.density, options.density * 2,
                 options.repetitions, options.frames, emptyMs);
+    if (!options.techniques.empty()) {
+        const auto technique = static_cast<Technique>(options.techniques[0]);
+        std::printf("ours: technique %d, %s\n\n", options.techniques[0], TechniqueName(technique));
+    }
     const bool other = !options.compare.empty();
     std::printf("| camera | light | PSNR dB | MAE | > 32/255 | clipped | aim | met | frame ms |%s reference x2: PSNR dB, > 32/255 |\n",
                 other ? " compared ms |" : "");
@@ -217,9 +233,20 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: parallax_quality [--data DIR] [--camera DX DY] [--light DX DY] [--compare DIR]\n"
-                     "                        [--density N] [--frames N] [--repetitions N] [--save DIR]\n");
+                     "usage: parallax_quality [--data DIR] [--technique LIST] [--camera DX DY] [--light DX DY]\n"
+                     "                        [--compare DIR] [--density N] [--frames N] [--repetitions N] [--save DIR]\n");
         return 2;
+    }
+    if (options.techniques.size() > 1 || (options.techniques.size() == 1 && options.techniques[0] == kReferenceRow)) {
+        SceneWindow<ParallaxDemo> gl;
+        if (!gl.Open(kWidth, kHeight)) {
+            std::fprintf(stderr, "parallax_quality: cannot open a %d x %d GL window\n", kWidth, kHeight);
+            return 1;
+        }
+        const TechniqueRun run{options.data, options.techniques,
+                               options.single ? std::vector<Placement>{options.placement} : TechniquePositions(),
+                               options.density, options.frames, options.repetitions};
+        return RunTechniqueTable(gl, run);
     }
 
     std::vector<Row> rows;
@@ -234,8 +261,13 @@ int main(int argc, char** argv)
     const TempFolder reference("parallax-quality-reference");
     const TempFolder doubled("parallax-quality-reference-x2");
     const TempFolder compared("parallax-quality-compared");
+    // Ours: the data's own shaders, or the one technique asked for.
+    const TempFolder technique("parallax-quality-technique");
+    const std::string ours = options.techniques.empty() ? options.data : technique.Path();
     std::string failure;
-    if (!MakeDataFolder(reference, options.data, options.data, options.density, failure) ||
+    if ((!options.techniques.empty() &&
+         !MakeDataFolder(technique, options.data, options.data, 0, failure, options.techniques[0])) ||
+        !MakeDataFolder(reference, options.data, options.data, options.density, failure) ||
         !MakeDataFolder(doubled, options.data, options.data, options.density * 2, failure) ||
         (!options.compare.empty() && !MakeDataFolder(compared, options.data, options.compare, 0, failure))) {
         std::fprintf(stderr, "parallax_quality: %s\n", failure.c_str());
@@ -248,18 +280,18 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::vector<RgbImage> ours, exact, exactDoubled;
-    if (!RenderAll(gl, options.data, rows, ours) || !RenderAll(gl, reference.Path(), rows, exact) ||
+    std::vector<RgbImage> oursFrames, exact, exactDoubled;
+    if (!RenderAll(gl, ours, rows, oursFrames) || !RenderAll(gl, reference.Path(), rows, exact) ||
         !RenderAll(gl, doubled.Path(), rows, exactDoubled)) {
         return 1;
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        rows[i].quality = CompareFrames(ours[i], exact[i]);
+        rows[i].quality = CompareFrames(oursFrames[i], exact[i]);
         rows[i].convergence = CompareFrames(exact[i], exactDoubled[i]);
-        rows[i].clipped = ClippedShare(ours[i]);
+        rows[i].clipped = ClippedShare(oursFrames[i]);
         if (!options.save.empty()) {
             const std::string name = Name(rows[i].position.placement);
-            if (!ours[i].Flipped().SavePpm(options.save + "/ours-" + name + ".ppm") ||
+            if (!oursFrames[i].Flipped().SavePpm(options.save + "/ours-" + name + ".ppm") ||
                 !exact[i].Flipped().SavePpm(options.save + "/reference-" + name + ".ppm")) {
                 std::fprintf(stderr, "parallax_quality: cannot write the pictures into %s\n", options.save.c_str());
                 return 1;
@@ -270,7 +302,7 @@ int main(int argc, char** argv)
     std::vector<double> empty;
     for (int round = 0; round < options.repetitions; ++round) {
         empty.push_back(EmptyFrameMilliseconds(gl.window, options.frames));
-        if (!TimeAll(gl, options.data, options.frames, rows, false) ||
+        if (!TimeAll(gl, ours, options.frames, rows, false) ||
             (!options.compare.empty() && !TimeAll(gl, compared.Path(), options.frames, rows, true))) {
             return 1;
         }
