@@ -10,6 +10,10 @@ struct FrameComparison {
     double psnr = 0.0;        // dB over those pixels' channels; infinite when equal
     double mae = 0.0;         // mean absolute difference per channel, in 1/255 steps
     double wrongShare = 0.0;  // share of those pixels off by more than 32/255 in some channel
+    // The same PSNR over the pixels where both frames show the wall: the
+    // shading alone, without the difference of outline.
+    long sharedPixels = 0;
+    double sharedPsnr = 0.0;
 };
 
 // Two frames of width x height pixels, bytesPerPixel bytes each (3 for

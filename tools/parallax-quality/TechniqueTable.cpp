@@ -40,6 +40,19 @@ std::string RowName(int technique)
     return std::to_string(technique) + ": " + TechniqueName(static_cast<Technique>(technique));
 }
 
+void PrintHeader(const std::vector<Placement>& positions)
+{
+    std::printf("| technique |");
+    for (const Placement& placement : positions) {
+        std::printf(" %s |", PositionText(placement).c_str());
+    }
+    std::printf("\n|---|");
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        std::printf("---|");
+    }
+    std::printf("\n");
+}
+
 // One frame at every position of the scene started in `folder`.
 bool RenderAt(SceneWindow<ParallaxDemo>& gl, const std::string& folder, const std::vector<Placement>& positions,
               std::vector<RgbImage>& frames)
@@ -182,15 +195,7 @@ int RunTechniqueTable(SceneWindow<ParallaxDemo>& gl, const TechniqueRun& run)
                 "median of %d rounds of %d frames, the techniques alternating; empty frame %.2f ms\n\n",
                 gl.window.Width(), gl.window.Height(), threads != nullptr ? threads : "unset", run.density,
                 run.repetitions, run.frames, Median(empty));
-    std::printf("| technique |");
-    for (const Placement& placement : run.positions) {
-        std::printf(" %s |", PositionText(placement).c_str());
-    }
-    std::printf("\n|---|");
-    for (std::size_t i = 0; i < run.positions.size(); ++i) {
-        std::printf("---|");
-    }
-    std::printf("\n");
+    PrintHeader(run.positions);
     for (std::size_t row = 0; row < rows; ++row) {
         std::printf("| %s |", RowName(run.techniques[row]).c_str());
         for (std::size_t i = 0; i < run.positions.size(); ++i) {
@@ -200,6 +205,22 @@ int RunTechniqueTable(SceneWindow<ParallaxDemo>& gl, const TechniqueRun& run)
             } else {
                 std::printf(" %.1f dB, %.2f ms |", quality[row][i].psnr, ms);
             }
+        }
+        std::printf("\n");
+    }
+
+    // The outline of 1 to 5 is the square's: its pixels that the reference
+    // leaves out dominate their figures. Over the pixels both show, the
+    // shading alone.
+    std::printf("\nPSNR dB over the pixels both frames show:\n\n");
+    PrintHeader(run.positions);
+    for (std::size_t row = 0; row < rows; ++row) {
+        if (run.techniques[row] == kReferenceRow) {
+            continue;
+        }
+        std::printf("| %s |", RowName(run.techniques[row]).c_str());
+        for (std::size_t i = 0; i < run.positions.size(); ++i) {
+            std::printf(" %.1f |", quality[row][i].sharedPsnr);
         }
         std::printf("\n");
     }
