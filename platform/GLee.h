@@ -1,6 +1,9 @@
 // OpenGL for the whole project: libepoxy's header first (it resolves every
 // entry point itself), then GLU, plus the two extension-loader queries the
-// scenes make at start-up.
+// scenes make at start-up. In a browser the entry points are the page's
+// own, emscripten's OpenGL emulation over WebGL with the web backend's
+// additions (platform/WebGl*.cpp, platform/web/GlFixes.js): every one is
+// declared, as there is nothing to resolve.
 #pragma once
 
 #ifdef _WIN32
@@ -8,7 +11,15 @@
 #include "platform/Win32.h"
 #endif
 
+#ifdef __EMSCRIPTEN__
+#ifndef GL_GLEXT_PROTOTYPES
+#define GL_GLEXT_PROTOTYPES 1
+#endif
+#include <GL/gl.h>
+#include <GL/glext.h>
+#else
 #include <epoxy/gl.h>
+#endif
 #include <GL/glu.h>
 
 // True exactly when an OpenGL context is current and reports an extension

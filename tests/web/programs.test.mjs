@@ -1,0 +1,210 @@
+// The three programs' pages in headless Chromium, answered No: the first
+// frames' colours and shapes, each program's drags with DevTools mouse
+// input, and the ends by Escape and by the window's close button, with exit
+// code 0. The same checks as the Linux programs' tests under X.
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+
+import { ProgramPage, colours, siteDir, withBrowser, withServer } from '../support/web/program-page.mjs';
+
+// Where the wall is, and how much of it is lit brick red.
+function wall(frame) {
+  const v = { left: Infinity, top: Infinity, right: -1, bottom: -1, lit: 0, brickRed: 0 };
+  for (let y = 0; y < frame.height; y++) {
+    for (let x = 0; x < frame.width; x++) {
+      const c = frame.pixel(x, y);
+      if (colours.background(c)) continue;
+      v.lit++;
+      if (colours.brickRed(c)) v.brickRed++;
+      v.left = Math.min(v.left, x);
+      v.right = Math.max(v.right, x);
+      v.top = Math.min(v.top, y);
+      v.bottom = Math.max(v.bottom, y);
+    }
+  }
+  return v;
+}
+
+function changed(a, b, step) {
+  let n = 0;
+  for (let y = 0; y < a.height; y++) {
+    for (let x = 0; x < a.width; x++) {
+      const p = a.pixel(x, y);
+      const q = b.pixel(x, y);
+      if (Math.abs(p[0] - q[0]) > step || Math.abs(p[1] - q[1]) > step || Math.abs(p[2] - q[2]) > step) n++;
+    }
+  }
+  return n;
+}
+
+// Runs fn(page) on a freshly started, windowed program.
+function withProgram(name, fn) {
+  return withServer(siteDir, (server) => withBrowser({}, async (browser) => {
+    const page = await ProgramPage.open(browser, server, name);
+    await page.startWindowed();
+    await fn(page);
+  }));
+}
+
+describe('Brightfold', () => {
+  // Face-on, the 1 x 1 wall fills about 515 pixels each way around the
+  // centre of the black 1024 x 768 client area, mostly brick red.
+  test('shows the lit wall, and Escape ends it with 0', () => withProgram('Brightfold', async (page) => {
+    const frame = await page.captureUntil((f) => wall(f).lit > 100000, { what: 'the wall' });
+    assert.equal(frame.width, 1024);
+    assert.equal(frame.height, 768);
+    const w = wall(frame);
+    for (const [edge, expected] of [[w.left, 512 - 257 + 3], [w.right, 512 + 257 - 3], [w.top, 384 - 257 + 3], [w.bottom, 384 + 257 - 3]]) {
+      assert.ok(Math.abs(edge - expected) <= 4, `an edge at ${edge}, not ${expected}`);
+    }
+    const area = (w.right - w.left + 1) * (w.bottom - w.top + 1);
+    assert.ok(w.lit > area * 0.95, 'the wall has holes');
+    assert.ok(w.brickRed > area / 2, 'not a brick wall');
+    for (const [x, y] of [[5, 5], [1018, 5], [5, 762], [1018, 762]]) assert.ok(colours.background(frame.pixel(x, y)));
+    await page.expectCleanEnd();
+  }));
+
+  test('the window\'s close button ends it with 0', () => withProgram('Brightfold', async (page) => {
+    await page.expectCleanEnd(async () => {
+      const box = await page.page.box('#window-close');
+      await page.page.click(box.x + box.width / 2, box.y + box.height / 2);
+    });
+  }));
+
+  // 150 pixels down tip the camera 50 degrees: the wall is foreshortened to
+  // about cos 50 of its height; 150 more take the eye past its plane.
+  test('a left drag turns the camera', () => withProgram('Brightfold', async (page) => {
+    const before = wall(await page.captureUntil((f) => wall(f).lit > 100000, { what: 'the wall' }));
+    const heightBefore = before.bottom - before.top;
+    await page.drag([500, 200], [500, 350]);
+    const tipped = wall(await page.captureUntil((f) => {
+      const v = wall(f);
+      return v.lit > 0 && v.bottom - v.top < heightBefore * 0.8;
+    }, { what: 'the tipped wall' }));
+    assert.ok(tipped.bottom - tipped.top > heightBefore * 0.4);
+    assert.ok(tipped.right - tipped.left > (before.right - before.left) * 0.9);
+    await page.drag([500, 200], [500, 350]);
+    await page.captureUntil((f) => wall(f).lit === 0, { what: 'the culled back side' });
+    await page.expectCleanEnd();
+  }));
+
+  // 500 pixels to the left bring the light over the wall: the shading
+  // changes over much of it, the wall stays where it was.
+  test('a right drag moves the light', () => withProgram('Brightfold', async (page) => {
+    const before = await page.captureUntil((f) => wall(f).lit > 100000, { what: 'the wall' });
+    const a = wall(before);
+    await page.drag([900, 400], [400, 400], { button: 'right' });
+    const after = await page.captureUntil((f) => changed(before, f, 40) > a.lit / 10, { what: 'the relit wall' });
+    const b = wall(after);
+    assert.ok(Math.abs(b.left - a.left) <= 1 && Math.abs(b.top - a.top) <= 1);
+    await page.expectCleanEnd();
+  }));
+});
+
+describe('Stampfield', () => {
+  const panelBrightest = (frame) => {
+    let best = -1;
+    let at = null;
+    for (let y = frame.height - 146; y < frame.height; y++) {
+      for (let x = 0; x < 146; x++) {
+        const r = frame.pixel(x, y)[0];
+        if (r > best) {
+          best = r;
+          at = [x, y];
+        }
+      }
+    }
+    return { best, at };
+  };
+
+  test('opens with a blue grid and a black panel', () => withProgram('Stampfield', async (page) => {
+    const frame = await page.captureUntil((f) => f.count(colours.gridBlue) > 50000, { what: 'the blue grid' });
+    assert.equal(frame.count(colours.gridRed), 0);
+    assert.equal(panelBrightest(frame).best, 0);
+    const outline = (c) => colours.near(c, [128, 128, 128], 3);
+    assert.ok(outline(frame.pixel(150, 768 - 75)) || outline(frame.pixel(149, 768 - 75)), 'the panel\'s grey side');
+    await page.expectCleanEnd();
+  }));
+
+  // Rubbing around (75, 75 up) paints grey there and raises the grid red.
+  test('a left drag paints a stroke', () => withProgram('Stampfield', async (page) => {
+    await page.captureUntil((f) => f.count(colours.gridBlue) > 50000, { what: 'the blue grid' });
+    const y = 768 - 75;
+    const [px, py] = await page.at(71, y);
+    await page.page.mouseMove(px, py);
+    await page.page.mouseDown(px, py);
+    for (let pass = 0; pass < 10; pass++) {
+      for (let step = 0; step <= 8; step++) await page.page.mouseMove(...(await page.at(71 + step, y)));
+      for (let step = 8; step >= 0; step--) await page.page.mouseMove(...(await page.at(71 + step, y)));
+    }
+    await page.page.mouseUp(px, py);
+    const frame = await page.captureUntil((f) => panelBrightest(f).best > 200 && f.count(colours.gridRed) > 200,
+      { what: 'the stroke' });
+    const { at } = panelBrightest(frame);
+    assert.ok(Math.abs(at[0] - 75) <= 8 && Math.abs(at[1] - y) <= 8, `brightest at ${at}`);
+    assert.equal(frame.pixel(20, 768 - 20)[0], 0, 'off the stroke the panel stays black');
+    await page.expectCleanEnd();
+  }));
+
+  test('the right button, a press without movement and a drag outside the panel paint nothing', () =>
+    withProgram('Stampfield', async (page) => {
+      await page.captureUntil((f) => f.count(colours.gridBlue) > 50000, { what: 'the blue grid' });
+      await page.drag([60, 768 - 60], [90, 768 - 90], { button: 'right', steps: 20 });
+      const [x, y] = await page.at(60, 768 - 60);
+      await page.page.mouseMove(x, y);
+      await page.page.mouseDown(x, y);
+      await page.page.mouseUp(x, y);
+      await page.drag([300, 300], [700, 500], { steps: 20 });
+      await page.frames();
+      const frame = await page.capture();
+      assert.equal(panelBrightest(frame).best, 0);
+      assert.equal(frame.count(colours.gridRed), 0);
+      await page.expectCleanEnd();
+    }));
+});
+
+describe('Mirrorcopy', () => {
+  const outlineChange = (a, b) => {
+    let n = 0;
+    for (let y = 0; y < a.height - 30; y++) {
+      for (let x = 0; x < a.width; x++) {
+        if (colours.near(a.pixel(x, y), colours.teapotBackground, 2) !== colours.near(b.pixel(x, y), colours.teapotBackground, 2)) n++;
+      }
+    }
+    return n;
+  };
+  const teapotShown = (f) => f.count(colours.greenish) > 20000;
+
+  // The second clear colour around the teapot, the copy's pink and green on
+  // it, the white read-out in the lower-left corner.
+  test('shows the textured teapot with its read-out, and Escape ends it', () => withProgram('Mirrorcopy', async (page) => {
+    const frame = await page.captureUntil(teapotShown, { what: 'the teapot' });
+    assert.equal(frame.width, 800);
+    assert.equal(frame.height, 600);
+    for (const [x, y] of [[10, 10], [790, 10], [790, 590], [400, 10], [128, 472], [40, 400]]) {
+      assert.ok(colours.near(frame.pixel(x, y), colours.teapotBackground, 2), `${x}, ${y}: ${frame.pixel(x, y)}`);
+    }
+    assert.ok(frame.count(colours.pinkish, [230, 220, 570, 440]) > 5000);
+    assert.ok(frame.count(colours.greenish, [230, 220, 570, 440]) > 5000);
+    assert.ok(frame.count((c) => colours.near(c, [255, 255, 255], 0), [0, 575, 150, 600]) > 100, 'no read-out');
+    await page.expectCleanEnd();
+  }));
+
+  test('a left drag turns the teapot', () => withProgram('Mirrorcopy', async (page) => {
+    const before = await page.captureUntil(teapotShown, { what: 'the teapot' });
+    await page.drag([100, 300], [370, 300]);
+    await page.captureUntil((f) => outlineChange(before, f) > 5000, { what: 'the turned teapot' });
+    await page.expectCleanEnd();
+  }));
+
+  // 90 pixels down tip the dodecahedron 30 degrees: less bright green on
+  // the teapot, whose outline stays.
+  test('a right drag turns the dodecahedron', () => withProgram('Mirrorcopy', async (page) => {
+    const before = await page.captureUntil(teapotShown, { what: 'the teapot' });
+    const greenBefore = before.count(colours.greenish);
+    await page.drag([700, 100], [700, 190], { button: 'right' });
+    const after = await page.captureUntil((f) => f.count(colours.greenish) < greenBefore * 0.7, { what: 'less green' });
+    assert.ok(outlineChange(before, after) < 200);
+    await page.expectCleanEnd();
+  }));
+});

@@ -1,0 +1,16 @@
+// tools/web-build's last step: build-web/site from build-web/bin.
+//   node tools/web/make-site.mjs BIN_DIR SITE_DIR
+import { buildSite } from './site.mjs';
+
+const [binDir, siteDir] = process.argv.slice(2);
+if (!binDir || !siteDir) {
+  console.error('usage: node tools/web/make-site.mjs BIN_DIR SITE_DIR');
+  process.exit(2);
+}
+try {
+  const programs = buildSite({ binDir, siteDir });
+  console.error(`make-site: ${programs.map((p) => p.name).join(', ')} in ${siteDir}`);
+} catch (error) {
+  console.error(`make-site: ${error.message}`);
+  process.exit(1);
+}
