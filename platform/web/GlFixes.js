@@ -31,6 +31,12 @@
  *   glDrawArrays       where the emulation copied as many vertices as there
  *                      are indices (24,576 for Stampfield's 4,225), reading
  *                      past the arrays; and the two additions above
+ *   gl*FramebufferEXT, GL_EXT_framebuffer_object, which the emulation names
+ *   gl*RenderbufferEXT among its extensions but leaves out: WebGL's own
+ *                      framebuffer objects, which are that extension's
+ *   glGenQueries ...   the timer queries of OpenGL 1.5 and GL_ARB_timer_query,
+ *                      which WebGL 1 lacks and the emulation does not name:
+ *                      an OpenGL error, outputs left as they were
  */
 
 var LibraryVelkorGL = {
@@ -462,6 +468,44 @@ var LibraryVelkorGL = {
   glGetTexLevelParameteriv: function(target, level, pname, params) {
     GL.recordError(0x502 /* GL_INVALID_OPERATION */);
   },
+
+  // GL_EXT_framebuffer_object is OpenGL ES 2.0's framebuffer objects under
+  // other names: the same arguments, the same enumerant values.
+  glGenFramebuffersEXT__deps: ['glGenFramebuffers'],
+  glGenFramebuffersEXT: function(n, ids) { _glGenFramebuffers(n, ids); },
+  glDeleteFramebuffersEXT__deps: ['glDeleteFramebuffers'],
+  glDeleteFramebuffersEXT: function(n, ids) { _glDeleteFramebuffers(n, ids); },
+  glBindFramebufferEXT__deps: ['glBindFramebuffer'],
+  glBindFramebufferEXT: function(target, framebuffer) { _glBindFramebuffer(target, framebuffer); },
+  glFramebufferTexture2DEXT__deps: ['glFramebufferTexture2D'],
+  glFramebufferTexture2DEXT: function(target, attachment, textarget, texture, level) {
+    _glFramebufferTexture2D(target, attachment, textarget, texture, level);
+  },
+  glFramebufferRenderbufferEXT__deps: ['glFramebufferRenderbuffer'],
+  glFramebufferRenderbufferEXT: function(target, attachment, renderbuffertarget, renderbuffer) {
+    _glFramebufferRenderbuffer(target, attachment, renderbuffertarget, renderbuffer);
+  },
+  glCheckFramebufferStatusEXT__deps: ['glCheckFramebufferStatus'],
+  glCheckFramebufferStatusEXT: function(target) { return _glCheckFramebufferStatus(target); },
+  glGenRenderbuffersEXT__deps: ['glGenRenderbuffers'],
+  glGenRenderbuffersEXT: function(n, ids) { _glGenRenderbuffers(n, ids); },
+  glDeleteRenderbuffersEXT__deps: ['glDeleteRenderbuffers'],
+  glDeleteRenderbuffersEXT: function(n, ids) { _glDeleteRenderbuffers(n, ids); },
+  glBindRenderbufferEXT__deps: ['glBindRenderbuffer'],
+  glBindRenderbufferEXT: function(target, renderbuffer) { _glBindRenderbuffer(target, renderbuffer); },
+  glRenderbufferStorageEXT__deps: ['glRenderbufferStorage'],
+  glRenderbufferStorageEXT: function(target, internalformat, width, height) {
+    _glRenderbufferStorage(target, internalformat, width, height);
+  },
+
+  // No timer queries in WebGL 1: a program that asks GLeeEnabled first
+  // never calls these; one that does not gets an error, not an abort.
+  glGenQueries: function(n, ids) { GL.recordError(0x502 /* GL_INVALID_OPERATION */); },
+  glDeleteQueries: function(n, ids) { GL.recordError(0x502 /* GL_INVALID_OPERATION */); },
+  glBeginQuery: function(target, id) { GL.recordError(0x502 /* GL_INVALID_OPERATION */); },
+  glEndQuery: function(target) { GL.recordError(0x502 /* GL_INVALID_OPERATION */); },
+  glGetQueryObjectiv: function(id, pname, params) { GL.recordError(0x502 /* GL_INVALID_OPERATION */); },
+  glGetQueryObjectui64v: function(id, pname, params) { GL.recordError(0x502 /* GL_INVALID_OPERATION */); },
 
   glVertexAttribPointer__deps: ['$VelkorGL'],
   glVertexAttribPointer: function(index, size, type, normalized, stride, pointer) {

@@ -5,10 +5,12 @@
 // code 0. Started in an empty folder it ends with code 1 and names the file
 // it could not load.
 #include "tests/support/BrightfoldColours.h"
+#include "tests/support/OverlayReader.h"
 #include "tests/support/ProgramTest.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <utility>
 
@@ -123,6 +125,38 @@ TEST_F(BrightfoldProgram, RightDragMovesTheLight)
     EXPECT_NEAR(b.left, a.left, 1);
     EXPECT_NEAR(b.top, a.top, 1);
     EXPECT_GT(ChangedPixels(before, after, 40), a.lit / 10);
+}
+
+// Real key presses: 3 takes offset parallax, Q measures the view against
+// the reference, R shows the reference and R again goes back, H hides the
+// overlay and shows it again; the run still ends with 0 and says nothing.
+TEST_F(BrightfoldProgram, KeysChooseTheTechniqueMeasureItAndHideTheOverlay)
+{
+    const RgbImage start = Capture();
+    EXPECT_TRUE(ReadOverlay(start).empty());
+    ASSERT_TRUE(TapKeyInWindow(XK_3));
+    EXPECT_TRUE(WaitForOverlayLine(0, "3: Offset parallax")) << OverlayNow();
+
+    ASSERT_TRUE(TapKeyInWindow(XK_q));
+    const std::regex figure("[0-9]+\\.[0-9] dB against the reference");
+    const std::int64_t deadline = MonotonicMs() + kWaitMs;
+    std::string measured = OverlayLine(Capture(), 1);
+    while (!std::regex_match(measured, figure) && MonotonicMs() < deadline) {
+        measured = OverlayLine(Capture(), 1);
+    }
+    EXPECT_TRUE(std::regex_match(measured, figure)) << OverlayNow();
+
+    ASSERT_TRUE(TapKeyInWindow(XK_r));
+    EXPECT_TRUE(WaitForOverlayLine(0, "Reference")) << OverlayNow();
+    ASSERT_TRUE(TapKeyInWindow(XK_r));
+    EXPECT_TRUE(WaitForOverlayLine(0, "3: Offset parallax")) << OverlayNow();
+    ASSERT_TRUE(TapKeyInWindow(XK_h));
+    EXPECT_TRUE(WaitForNoOverlay()) << OverlayNow();
+    EXPECT_GT(ChangedPixels(start, Capture(), 24), 1000) << "offset parallax draws its own picture";
+    ASSERT_TRUE(TapKeyInWindow(XK_h));
+    EXPECT_TRUE(WaitForOverlayLine(0, "3: Offset parallax")) << OverlayNow();
+    ASSERT_TRUE(TapKeyInWindow(XK_Escape));
+    ExpectCleanExit();
 }
 
 // In a folder without the data files start-up fails on the first file read,

@@ -215,6 +215,7 @@ struct KeyCase {
 const KeyCase kKeys[] = {
     {"MirrorcopyFourDrawsIntoTheTexture", &kMirrorcopy, XK_4, "4: Framebuffer object"},
     {"StampfieldTwoDisplacesOnTheGpu", &kStampfield, XK_2, "2: GPU displacement"},
+    {"BrightfoldFiveTakesParallaxOcclusion", &kBrightfold, XK_5, "5: Parallax occlusion"},
 };
 
 void PrintTo(const KeyCase& key, std::ostream* out)

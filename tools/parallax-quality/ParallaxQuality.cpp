@@ -8,12 +8,18 @@
 // second time at twice the density, to show it has converged, and on request
 // with several samples a pixel, to show what one sample a pixel aliases away.
 //
-//   parallax_quality [--data DIR] [--camera DX DY] [--light DX DY]
+//   parallax_quality [--data DIR] [--technique LIST] [--camera DX DY] [--light DX DY]
 //                    [--sweep camera|light --to DX DY [--step N]]
 //                    [--reference DIR] [--supersample N] [--compare DIR]
 //                    [--density N] [--frames N] [--repetitions N] [--save DIR]
 //
 // --data     folder of the four data files (default: the programs' folder)
+// --technique  one of Brightfold's techniques, 1 to 7, measured as ours
+//            (its section of the fragment shader, as its key compiles it);
+//            several ("1-7", "1,3,7", "all" for 1 to 7 and R, the
+//            reference) give the technique table instead: each one at three
+//            cameras and two lights (or at --camera and --light), timed in
+//            alternating rounds
 // --camera, --light   measure one position only: drags in pixels from the
 //            start, as the mouse would give them (either defaults to 0 0)
 // --sweep    the curve along a drag instead of the table: the camera (or the
@@ -40,8 +46,10 @@
 #include "tools/parallax-quality/QualityRun.h"
 #include "tools/parallax-quality/QualityScene.h"
 #include "tools/parallax-quality/ScenePair.h"
+#include "tools/parallax-quality/TechniqueTable.h"
 
 #include "demos/Programs.h"
+#include "demos/parallax/Techniques.h"
 #include "tests/support/Files.h"
 
 #include <algorithm>
@@ -72,6 +80,7 @@ struct Options {
     std::string reference;
     std::string compare;
     std::string save;
+    std::vector<int> techniques;  // --technique, empty for the data's own shaders
     bool single = false;
     Placement placement;
     Sweep sweep = Sweep::None;
@@ -141,6 +150,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
             }
             (arg == "--to" ? options.sweepEnd : options.single) = true;
             i += 2;
+        } else if (arg == "--technique" && left >= 1) {
+            if (!ParseTechniques(argv[++i], options.techniques)) {
+                return false;
+            }
         } else if (arg == "--sweep" && left >= 1) {
             const std::string what = argv[++i];
             if (what != "camera" && what != "light") {
@@ -189,13 +202,14 @@ std::string Name(const Placement& p)
            std::to_string(p.lightDx) + "_" + std::to_string(p.lightDy);
 }
 
-// Frame times of ours at every position, `repetitions` rounds of `frames`.
-bool TimeOurs(SceneWindow<ParallaxDemo>& gl, const Options& options, std::vector<Row>& rows)
+// Frame times of ours (the scene in `folder`) at every position,
+// `repetitions` rounds of `frames`.
+bool TimeOurs(SceneWindow<ParallaxDemo>& gl, const Options& options, const std::string& folder, std::vector<Row>& rows)
 {
     QualityScene scene(gl);
     std::string failure;
-    if (!scene.Start(options.data, failure)) {
-        std::fprintf(stderr, "parallax_quality: the scene in %s did not start: %s\n", options.data.c_str(),
+    if (!scene.Start(folder, failure)) {
+        std::fprintf(stderr, "parallax_quality: the scene in %s did not start: %s\n", folder.c_str(),
                      failure.c_str());
         return false;
     }
@@ -211,11 +225,12 @@ bool TimeOurs(SceneWindow<ParallaxDemo>& gl, const Options& options, std::vector
 // Ours and the compared shaders as two scenes in the one context, timed in
 // turn at each position, `repetitions` rounds of `frames` frames each, which
 // of the two goes first alternating from round to round.
-bool TimePair(GlTestWindow& window, const Options& options, const std::string& compared, std::vector<Row>& rows)
+bool TimePair(GlTestWindow& window, const Options& options, const std::string& folder, const std::string& compared,
+              std::vector<Row>& rows)
 {
     ScenePair pair(window);
     std::string failure;
-    if (!pair.Start(options.data, compared, failure)) {
+    if (!pair.Start(folder, compared, failure)) {
         std::fprintf(stderr, "parallax_quality: %s\n", failure.c_str());
         return false;
     }
@@ -249,6 +264,10 @@ void PrintHeading(const Options& options, bool timed, double emptyMs)
     }
     if (options.supersample > 1) {
         std::printf("; supersampled reference %d x %d samples a pixel", options.supersample, options.supersample);
+    }
+    if (!options.techniques.empty()) {
+        const int technique = options.techniques[0];
+        std::printf("; ours technique %d, %s", technique, TechniqueName(static_cast<Technique>(technique)));
     }
     if (timed) {
         std::printf("; frame times: median of %d rounds of %d frames, empty frame %.2f ms", options.repetitions,
@@ -375,11 +394,27 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: parallax_quality [--data DIR] [--camera DX DY] [--light DX DY]\n"
+                     "usage: parallax_quality [--data DIR] [--technique LIST] [--camera DX DY] [--light DX DY]\n"
                      "                        [--sweep camera|light --to DX DY [--step N]]\n"
                      "                        [--reference DIR] [--supersample N] [--compare DIR]\n"
                      "                        [--density N] [--frames N] [--repetitions N] [--save DIR]\n");
         return 2;
+    }
+
+    if (options.techniques.size() > 1 || (options.techniques.size() == 1 && options.techniques[0] == kReferenceRow)) {
+        if (options.sweep != Sweep::None) {
+            std::fprintf(stderr, "parallax_quality: the technique table has no sweep; give one technique\n");
+            return 2;
+        }
+        SceneWindow<ParallaxDemo> gl;
+        if (!gl.Open(kWidth, kHeight)) {
+            std::fprintf(stderr, "parallax_quality: cannot open a %d x %d GL window\n", kWidth, kHeight);
+            return 1;
+        }
+        const TechniqueRun run{options.data, options.techniques,
+                               options.single ? std::vector<Placement>{options.placement} : TechniquePositions(),
+                               options.density, options.frames, options.repetitions};
+        return RunTechniqueTable(gl, run);
     }
 
     std::vector<Row> rows;
@@ -405,8 +440,13 @@ int main(int argc, char** argv)
     const TempFolder reference("parallax-quality-reference");
     const TempFolder doubled("parallax-quality-reference-x2");
     const TempFolder compared("parallax-quality-compared");
+    // Ours: the data's own shaders, or the one technique asked for.
+    const TempFolder technique("parallax-quality-technique");
+    const std::string ours = options.techniques.empty() ? options.data : technique.Path();
     std::string failure;
-    if (!MakeReferenceFolder(reference, options.data, options.reference, options.density, failure) ||
+    if ((!options.techniques.empty() &&
+         !MakeDataFolder(technique, options.data, options.data, 0, failure, options.techniques[0])) ||
+        !MakeReferenceFolder(reference, options.data, options.reference, options.density, failure) ||
         (doubledCheck && !MakeDataFolder(doubled, options.data, options.data, options.density * 2, failure)) ||
         (!options.compare.empty() && !MakeDataFolder(compared, options.data, options.compare, 0, failure))) {
         std::fprintf(stderr, "parallax_quality: %s\n", failure.c_str());
@@ -419,8 +459,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::vector<RgbImage> ours, exact, exactDoubled, supersampled;
-    if (!RenderFrames(gl, options.data, placements, 1, ours, failure) ||
+    std::vector<RgbImage> oursFrames, exact, exactDoubled, supersampled;
+    if (!RenderFrames(gl, ours, placements, 1, oursFrames, failure) ||
         !RenderFrames(gl, reference.Path(), placements, 1, exact, failure) ||
         (doubledCheck && !RenderFrames(gl, doubled.Path(), placements, 1, exactDoubled, failure)) ||
         (options.supersample > 1 &&
@@ -429,18 +469,18 @@ int main(int argc, char** argv)
         return 1;
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        rows[i].quality = CompareFrames(ours[i], exact[i]);
-        rows[i].clipped = ClippedShare(ours[i]);
+        rows[i].quality = CompareFrames(oursFrames[i], exact[i]);
+        rows[i].clipped = ClippedShare(oursFrames[i]);
         if (doubledCheck) {
             rows[i].convergence = CompareFrames(exact[i], exactDoubled[i]);
         }
         if (options.supersample > 1) {
-            rows[i].supersampled = CompareFrames(ours[i], supersampled[i]);
+            rows[i].supersampled = CompareFrames(oursFrames[i], supersampled[i]);
             rows[i].referenceSupersampled = CompareFrames(exact[i], supersampled[i]);
         }
     }
     if (!options.save.empty() &&
-        (!SaveFrames(options.save, "ours", rows, ours) || !SaveFrames(options.save, "reference", rows, exact) ||
+        (!SaveFrames(options.save, "ours", rows, oursFrames) || !SaveFrames(options.save, "reference", rows, exact) ||
          !SaveFrames(options.save, "supersampled", rows, supersampled))) {
         return 1;
     }
@@ -450,7 +490,8 @@ int main(int argc, char** argv)
         return 0;
     }
     const double empty = EmptyFrameMilliseconds(gl.window, options.frames);
-    if (!(options.compare.empty() ? TimeOurs(gl, options, rows) : TimePair(gl.window, options, compared.Path(), rows))) {
+    if (!(options.compare.empty() ? TimeOurs(gl, options, ours, rows)
+                                  : TimePair(gl.window, options, ours, compared.Path(), rows))) {
         return 1;
     }
     PrintTable(options, rows, empty);

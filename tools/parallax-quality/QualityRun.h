@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-// Reference samples per texel along the rays, unless the tool is told otherwise.
-constexpr int kReferenceDensity = 8;
+// kReferenceDensity (Techniques.h) is the reference's samples per texel unless the tool is told otherwise.
 
 // Starts the scene from `folder` and renders one frame at every placement, in
 // order, with samples x samples samples a pixel. False, with the reason in
