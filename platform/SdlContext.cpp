@@ -122,8 +122,7 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* request)
         int height = 0;
         SDL_GetWindowSize(dc->sdl, &width, &height);
         if (!sdlplatform::MakeGlxDrawable(dc, width, height)) {
-            SDL_DestroyWindow(dc->sdl);
-            dc->sdl = nullptr;
+            sdlplatform::DestroySdlWindow(dc);
             return FALSE;
         }
         dc->pixelFormat = choice;

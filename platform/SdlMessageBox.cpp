@@ -131,6 +131,9 @@ int MessageBoxA(HWND /*owner*/, LPCSTR text, LPCSTR caption, UINT type)
     int answer = 0;
     ErrorCapture errors;
     if (SDL_ShowMessageBox(&box, &answer) != 0) {
+        // A box that failed because the display went away: that is the one
+        // thing to say, and the program ends here.
+        sdlplatform::NoticeLostDisplay();
         // The program goes on as if no button had been chosen; the user, who
         // saw no question, learns why from this line.
         std::fprintf(stderr, "%s: the message box \"%s\" could not be shown: %s\n", program_invocation_short_name,

@@ -231,6 +231,8 @@ void PumpEvents()
     SDL_PumpEvents();
     // Outside the event filter: resizing sends events of its own.
     sdlplatform::BringOversizedWindowsBack();
+    // An X error that ends the run asks every window to close.
+    sdlplatform::TakeXErrors();
 
     // A signal's close request waits for a window to take it.
     static bool closePending = false;
@@ -255,7 +257,8 @@ bool TakeWaiting(MSG* message, bool remove)
     if (QuitPosted) {
         *message = MSG{};
         message->message = WM_QUIT;
-        message->wParam = QuitCode;
+        // A run the display ended has failed, however its windows closed.
+        message->wParam = sdlplatform::RunEndedByAnError() ? 1 : QuitCode;
         message->time = SDL_GetTicks();
         if (remove) {
             QuitPosted = false;

@@ -54,11 +54,7 @@ void CleanUpAtExit()
 {
     sdlplatform::ReleaseCurrentContext();
     for (const std::unique_ptr<PlatformWindow>& window : Windows) {
-        if (window->sdl != nullptr) {
-            sdlplatform::DestroyGlxDrawable(window.get());
-            SDL_DestroyWindow(window->sdl);
-            window->sdl = nullptr;
-        }
+        sdlplatform::DestroySdlWindow(window.get());
     }
     SDL_Quit();
 }
@@ -120,13 +116,17 @@ bool EnsureVideo()
     if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") != nullptr ? "x11,wayland" : "x11");
     }
+    // Xlib's handlers are ours before SDL starts, as SDL puts back at its
+    // end the ones it found, and ours again once it has set its own.
+    WatchXDisplay();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Fail(ErrorNoDisplay, NoDisplayText());
         return false;
     }
     started = true;
+    WatchXDisplay();
     std::atexit(CleanUpAtExit);
-    TurnSignalsIntoCloseRequests();
+    InstallSignalHandlers();
     return true;
 }
 
@@ -164,15 +164,28 @@ bool CreateSdlWindow(PlatformWindow* window, bool opengl)
     }
     SDL_SetWindowData(sdl, "platform", window);
     window->sdl = sdl;
+    if (X11WindowOf(sdl, &window->x11Display, &window->x11Window)) {
+        OwnXWindow(window->x11Window);
+    }
     return true;
+}
+
+void DestroySdlWindow(PlatformWindow* window)
+{
+    if (window->sdl == nullptr) {
+        return;
+    }
+    DestroyGlxDrawable(window);
+    DisownXWindow(window->x11Window);
+    window->x11Window = 0;
+    SDL_DestroyWindow(window->sdl);
+    window->sdl = nullptr;
 }
 
 void ReleaseSdlWindowIfUnused(PlatformWindow* window)
 {
-    if (window->destroyed && window->contexts == 0 && window->sdl != nullptr) {
-        DestroyGlxDrawable(window);
-        SDL_DestroyWindow(window->sdl);
-        window->sdl = nullptr;
+    if (window->destroyed && window->contexts == 0) {
+        DestroySdlWindow(window);
     }
 }
 
@@ -183,6 +196,7 @@ void LeaveFullscreen()
             SDL_SetWindowFullscreen(window->sdl, 0);
         }
     }
+    ForgetDesktopMode();
 }
 
 int PostCloseToEveryWindow()
@@ -352,6 +366,11 @@ BOOL ShowWindow(HWND window, int command)
         SDL_HideWindow(window->sdl);
         window->shown = false;
         return wasVisible;
+    }
+    SDL_DisplayMode mode;
+    if (window->fullscreen && !window->shown && PendingFullscreenMode(&mode)) {
+        // Showing it switches the display mode.
+        RememberDesktopMode(window->x11Display, mode.w, mode.h);
     }
     SDL_ShowWindow(window->sdl);
     window->shown = true;

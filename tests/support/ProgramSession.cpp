@@ -104,6 +104,48 @@ std::string SignalName(int signal)
     case SIGINT: return "SIGINT";
     case SIGTERM: return "SIGTERM";
     case SIGHUP: return "SIGHUP";
+    case SIGQUIT: return "SIGQUIT";
+    case SIGUSR1: return "SIGUSR1";
+    case SIGUSR2: return "SIGUSR2";
+    case SIGALRM: return "SIGALRM";
+    case SIGPIPE: return "SIGPIPE";
+    case SIGSEGV: return "SIGSEGV";
+    case SIGBUS: return "SIGBUS";
+    case SIGFPE: return "SIGFPE";
+    case SIGILL: return "SIGILL";
+    case SIGABRT: return "SIGABRT";
     default: return "signal" + std::to_string(signal);
     }
+}
+
+bool ProgramOnServer::Start(const ProgramInfo& started, const std::vector<std::string>& env,
+                            const ServerOptions& options)
+{
+    program = &started;
+    return StartServer(kScreenWidth, kScreenHeight, options) && Launch(ProgramPath(started.name), ProgramDir(), env);
+}
+
+bool ProgramOnServer::StartWithItsMode(const ProgramInfo& started, const std::vector<std::string>& env)
+{
+    ServerOptions options;
+    options.modeWidth = started.width;
+    options.modeHeight = started.height;
+    return Start(started, env, options);
+}
+
+bool ProgramOnServer::AnswerQuestion(XKeySym key)
+{
+    return Answer(program->title, key);
+}
+
+bool ProgramOnServer::WaitForRunning()
+{
+    return WaitForWindow(program->title, program->width, program->height) && WaitForFirstFrame();
+}
+
+bool ProgramOnServer::ScreenHasItsOwnMode()
+{
+    int width = 0;
+    int height = 0;
+    return client.ScreenSize(&width, &height) && width == kScreenWidth && height == kScreenHeight;
 }

@@ -27,7 +27,7 @@ struct ServerOptions {
     int modeHeight = 0;
 };
 
-// "SIGINT", "SIGTERM", "SIGHUP", or "signal<N>" for others: for test names.
+// "SIGINT", "SIGTERM", "SIGQUIT" and the like: for test names.
 std::string SignalName(int signal);
 
 class ProgramSession {
@@ -75,4 +75,27 @@ protected:
 private:
     std::string display_;
     std::string failure_;
+};
+
+// One of the programs on a server of its own, started from the program
+// folder (where Brightfold finds its data; the others read nothing).
+class ProgramOnServer : public ProgramSession {
+public:
+    static constexpr int kScreenWidth = 1280;
+    static constexpr int kScreenHeight = 1024;
+
+    // A 1280 x 1024 server with what the options add, and the program on it.
+    bool Start(const ProgramInfo& program, const std::vector<std::string>& env = {},
+               const ServerOptions& options = {});
+    // The same, on a server whose screen offers the program's size as a
+    // second mode, so that Yes switches the display.
+    bool StartWithItsMode(const ProgramInfo& program, const std::vector<std::string>& env = {});
+
+    bool AnswerQuestion(XKeySym key);
+    // The window at the program's size, showing its first frame.
+    bool WaitForRunning();
+    // Whether the screen has the size it had when the server started.
+    bool ScreenHasItsOwnMode();
+
+    const ProgramInfo* program = nullptr;
 };

@@ -140,6 +140,15 @@ int QuietErrors(Display*, XErrorEvent*)
     return 0;
 }
 
+// A test that kills a server must not end with it: the client's calls on the
+// lost connection fail from then on instead of ending the process.
+int QuietConnectionLoss(Display*)
+{
+    return 0;
+}
+
+void KeepRunning(Display*, void*) {}
+
 }  // namespace
 
 // ---------------------------------------------------------------- XServer
@@ -264,6 +273,15 @@ void XServer::Stop()
         if (!WaitChild(pid_, 3000, &status)) {
             KillAndReap(pid_, false);
         }
+    }
+    pid_ = -1;
+    display_.clear();
+}
+
+void XServer::Kill()
+{
+    if (pid_ > 0) {
+        KillAndReap(pid_, false);
     }
     pid_ = -1;
     display_.clear();
@@ -564,10 +582,12 @@ bool XClient::Open(const std::string& display)
 {
     Close();
     XSetErrorHandler(QuietErrors);
+    XSetIOErrorHandler(QuietConnectionLoss);
     display_ = XOpenDisplay(display.c_str());
     if (display_ == nullptr) {
         return false;
     }
+    XSetIOErrorExitHandler(display_, KeepRunning, nullptr);
     int eventBase = 0;
     int errorBase = 0;
     int major = 0;
@@ -1015,6 +1035,26 @@ bool XClient::SendDeleteWindow(::Window window)
     const bool sent = XSendEvent(display_, window, False, NoEventMask, &event) != 0;
     XSync(display_, False);
     return sent;
+}
+
+bool XClient::KillClientOf(::Window window)
+{
+    if (display_ == nullptr || window == 0) {
+        return false;
+    }
+    XKillClient(display_, window);
+    XSync(display_, False);
+    return true;
+}
+
+bool XClient::DestroyWindow(::Window window)
+{
+    if (display_ == nullptr || window == 0) {
+        return false;
+    }
+    XDestroyWindow(display_, window);
+    XSync(display_, False);
+    return true;
 }
 
 bool XClient::Iconify(::Window window)

@@ -57,6 +57,8 @@ public:
     bool Start(int width, int height, const std::vector<std::string>& extraArgs = {});
     // Ends the server and waits until it is gone.
     void Stop();
+    // Ends it at once with SIGKILL, as a crash or a logout would, and waits.
+    void Kill();
     bool Running() const { return pid_ > 0; }
     pid_t Pid() const { return pid_; }
     const std::string& Display() const { return display_; }  // ":N"
@@ -207,6 +209,11 @@ public:
 
     // The close request a window manager sends: WM_PROTOCOLS with WM_DELETE_WINDOW.
     bool SendDeleteWindow(XWindow window);
+    // What `xkill` does: the server closes the connection of the client that
+    // made the window.
+    bool KillClientOf(XWindow window);
+    // Destroys another client's window, as `xdotool windowclose` does.
+    bool DestroyWindow(XWindow window);
     // Iconifies the window the ICCCM way (WM_CHANGE_STATE to the root); with
     // no window manager the program only sees the state it asked for, so
     // this also unmaps it as a window manager would and sets WM_STATE.
