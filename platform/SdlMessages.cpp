@@ -139,7 +139,10 @@ void TranslateWindowEvent(PlatformWindow* window, const SDL_WindowEvent& event)
 
 void TranslateKey(const SDL_KeyboardEvent& event)
 {
-    PlatformWindow* window = WindowOf(event.windowID);
+    // SDL names no window while it waits to take a new focus as its own (it
+    // waits 200 ms after a display-mode change); the key came from the
+    // display to a window of ours all the same, the only one there is.
+    PlatformWindow* window = event.windowID != 0 ? WindowOf(event.windowID) : sdlplatform::OnlyShownWindow();
     const WPARAM key = VirtualKey(event.keysym.sym);
     if (window == nullptr || key == 0) {
         return;

@@ -108,6 +108,9 @@ void FitGlDrawable(PlatformWindow* window, int* width, int* height);
 // mode back.
 void LeaveFullscreen();
 
+// The one live window on the screen, or null when there are none or several.
+PlatformWindow* OnlyShownWindow();
+
 // Posts WM_CLOSE to every live window; the number of windows it went to.
 int PostCloseToEveryWindow();
 

@@ -199,6 +199,20 @@ void LeaveFullscreen()
     ForgetDesktopMode();
 }
 
+PlatformWindow* OnlyShownWindow()
+{
+    PlatformWindow* found = nullptr;
+    for (const std::unique_ptr<PlatformWindow>& window : Windows) {
+        if (Live(window.get()) && window->shown) {
+            if (found != nullptr) {
+                return nullptr;
+            }
+            found = window.get();
+        }
+    }
+    return found;
+}
+
 int PostCloseToEveryWindow()
 {
     int count = 0;

@@ -3,6 +3,11 @@
 #include "tests/support/Files.h"
 
 #include <csignal>
+#include <cstdlib>
+#include <sstream>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 bool ProgramSession::Failed(const std::string& step)
 {
@@ -148,4 +153,31 @@ bool ProgramOnServer::ScreenHasItsOwnMode()
     int width = 0;
     int height = 0;
     return client.ScreenSize(&width, &height) && width == kScreenWidth && height == kScreenHeight;
+}
+
+std::string WithoutSanitizerCrashHandlers()
+{
+    const char* options = std::getenv("ASAN_OPTIONS");
+    std::string value = options != nullptr && options[0] != '\0' ? std::string(options) + ":" : std::string();
+    return "ASAN_OPTIONS=" + value + "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0";
+}
+
+void NoCoreFiles()
+{
+    rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+}
+
+std::string PathWithout(const std::string& executable)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "");
+    std::string kept;
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        if (folder.empty() || access((folder + "/" + executable).c_str(), X_OK) == 0) {
+            continue;
+        }
+        kept += (kept.empty() ? "" : ":") + folder;
+    }
+    return "PATH=" + kept;
 }

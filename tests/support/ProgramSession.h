@@ -7,6 +7,7 @@
 #include "demos/Programs.h"
 #include "tests/support/XSession.h"
 
+#include <csignal>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -29,6 +30,22 @@ struct ServerOptions {
 
 // "SIGINT", "SIGTERM", "SIGQUIT" and the like: for test names.
 std::string SignalName(int signal);
+
+// The signals the programs take as a request to close, and those of a crash.
+inline constexpr int kCloseSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
+inline constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// For runs that are to crash: the environment entry that keeps the
+// sanitizers' own crash handlers out of the program (in the sanitizer build
+// they would report and exit with 1; elsewhere it changes nothing), so the
+// crash shows its own status. And no core files from them, in any folder.
+std::string WithoutSanitizerCrashHandlers();
+void NoCoreFiles();
+
+// "PATH=..." with every folder of the test's PATH that holds the executable
+// left out: for runs that must not find it (SDL shows its message boxes
+// through zenity when it finds one).
+std::string PathWithout(const std::string& executable);
 
 class ProgramSession {
 public:
