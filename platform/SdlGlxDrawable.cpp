@@ -34,6 +34,17 @@ bool X11WindowOf(SDL_Window* sdl, void** display, unsigned long* window)
     return true;
 }
 
+int X11ScreenDepth()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return 0;
+    }
+    const int depth = DefaultDepth(display, DefaultScreen(display));
+    XCloseDisplay(display);
+    return depth;
+}
+
 bool MakeGlxDrawable(PlatformWindow* window, int width, int height)
 {
     void* x11Display = nullptr;

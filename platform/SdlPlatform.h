@@ -52,6 +52,7 @@ namespace sdlplatform {
 // (bit 29), since no system code means that.
 constexpr DWORD ErrorNoDisplay = 0x20000001;
 constexpr DWORD ErrorWindowNotCreated = 0x20000002;
+constexpr DWORD ErrorNoOpenGl = 0x20000003;
 
 // Records a failure for GetLastError, with the text FormatMessageA gives for it.
 void Fail(DWORD code, const std::string& text);
@@ -84,6 +85,10 @@ void DestroySdlWindow(PlatformWindow* window);
 
 // The X display and window of an SDL window; false when it is not on X11.
 bool X11WindowOf(SDL_Window* sdl, void** display, unsigned long* window);
+
+// The depth of the X display's default screen, asked on a connection of
+// its own; 0 when it cannot be opened.
+int X11ScreenDepth();
 
 // The GL drawable of a window on X11: a child window of its SDL window.
 // MakeGlxDrawable leaves glxDrawable 0 (and succeeds) on other systems.

@@ -72,25 +72,43 @@ void SendSizeIfChanged(PlatformWindow* window, int width, int height)
     sdlplatform::Send(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
 }
 
-// Why no display could be reached, naming the one that was tried. SDL says
-// only "x11 not available" (or "No available video device") when no driver
-// found its display.
+// Why no display could be reached, naming each kind that was tried: X at
+// DISPLAY, Wayland at WAYLAND_DISPLAY (tried only where it is set, unless
+// SDL_VIDEODRIVER asks for it). SDL says only "x11 not available" (or "No
+// available video device") when no driver found its display.
 std::string NoDisplayText()
 {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const std::string tried = hint != nullptr ? hint : "x11";
+    const bool triedX = tried.find("x11") != std::string::npos;
+    const bool triedWayland = tried.find("wayland") != std::string::npos;
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool xSet = x != nullptr && x[0] != '\0';
+    const bool waylandSet = wayland != nullptr && wayland[0] != '\0';
     const std::string sdlReason = SDL_GetError();
-    std::string text;
-    if (x == nullptr || x[0] == '\0') {
-        text = "no X display could be opened: DISPLAY is not set";
-    } else if (sdlReason.empty() || sdlReason == "No available video device" ||
-               sdlReason.find(" not available") != std::string::npos) {
-        text = std::string("no X display could be opened at ") + x;
-    } else {
-        return std::string("the display at ") + x + " could not be used: " + sdlReason;
+    const bool unspecific = sdlReason.empty() || sdlReason == "No available video device" ||
+                            sdlReason.find(" not available") != std::string::npos;
+    if (!unspecific && xSet && triedX) {
+        return std::string("the X display at ") + x + " could not be used: " + sdlReason;
     }
-    if (wayland != nullptr && wayland[0] != '\0') {
-        text += std::string(", nor the Wayland display ") + wayland;
+    const std::string xPart = xSet ? std::string("no X server answers at ") + x : "DISPLAY is not set";
+    const std::string waylandPart =
+        waylandSet ? std::string("no Wayland compositor answers at ") + wayland : "WAYLAND_DISPLAY is not set";
+    std::string text;
+    if (triedX && !xSet && !waylandSet) {
+        text = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    } else if (triedX && (triedWayland || !waylandSet)) {
+        text = xPart + ", and " + waylandPart;
+    } else if (triedX) {
+        text = xPart;
+    } else {
+        text = waylandPart;
+    }
+    text = "no display could be opened: " + text;
+    if (chosen != nullptr && chosen[0] != '\0') {
+        text += std::string(" (SDL_VIDEODRIVER=") + chosen + ")";
     }
     return text;
 }

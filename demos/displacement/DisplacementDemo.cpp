@@ -69,7 +69,7 @@ void DisplacePlane(const HeightMap& map, Vector3* positions, std::uint8_t* colou
 bool DisplacementDemo::Init()
 {
     if (!GLeeInit()) {
-        ReportStartupFailure("no OpenGL context with extensions");
+        ReportNoOpenGl();
         return false;
     }
     clock = 0.0;

@@ -159,7 +159,7 @@ ParallaxDemo::~ParallaxDemo()
 bool ParallaxDemo::Init()
 {
     if (!GLeeInit()) {
-        ReportStartupFailure("no OpenGL context with an extension string is current");
+        ReportNoOpenGl();
         return false;
     }
     if (!OffersWhatTheSceneUses()) {

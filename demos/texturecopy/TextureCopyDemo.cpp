@@ -42,7 +42,7 @@ TextureCopyDemo::~TextureCopyDemo() {}
 bool TextureCopyDemo::Init()
 {
     if (!GLeeInit()) {
-        ReportStartupFailure("no OpenGL context with an extension string is current");
+        ReportNoOpenGl();
         return false;
     }
     clock = 0.0;

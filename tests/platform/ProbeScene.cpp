@@ -69,7 +69,7 @@ bool ProbeScene::Init()
 {
     if (!GLeeInit()) {
         Report("init current=0");
-        ReportStartupFailure("no OpenGL context is current");
+        ReportNoOpenGl();
         return false;
     }
     clock = 0.0;

@@ -331,15 +331,15 @@ TEST(StartupFailure, ADeadDisplayExitsWithOneClearLine)
         ASSERT_TRUE(run.WaitForExit(kWaitMs, &code)) << "no display must not hang";
         EXPECT_EQ(code, 1);
         // The line names the display it could not open.
-        EXPECT_EQ(run.Stderr(), std::string(kind->name) + ": start-up failed: no X display could be opened at " +
-                                    dead + "\n");
+        EXPECT_EQ(run.Stderr(), std::string(kind->name) + ": start-up failed: no display could be opened: no X server answers at " +
+                                    dead + ", and WAYLAND_DISPLAY is not set\n");
     }
     ProgramRun run;
     ASSERT_TRUE(run.Start(kDeltaProbe.path, "/tmp", ""));
     int code = -1;
     ASSERT_TRUE(run.WaitForExit(kWaitMs, &code));
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(run.Stderr(), "ProbeDelta: start-up failed: no X display could be opened: DISPLAY is not set\n");
+    EXPECT_EQ(run.Stderr(), "ProbeDelta: start-up failed: no display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
 }
 
 // --------------------------------------------------------- mouse routing

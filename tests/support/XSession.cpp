@@ -372,10 +372,15 @@ bool ProgramRun::Start(const std::string& executable, const std::string& working
     }
 
     // The environment: the test's own, DISPLAY, then the extra entries, each
-    // replacing an entry of the same name.
+    // replacing an entry of the same name. A Wayland compositor of the
+    // machine's, or a video driver chosen there, is no part of it: the
+    // display is the test's.
     std::vector<std::string> env;
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-        env.emplace_back(*entry);
+        const std::string assignment(*entry);
+        if (assignment.rfind("WAYLAND_DISPLAY=", 0) != 0 && assignment.rfind("SDL_VIDEODRIVER=", 0) != 0) {
+            env.push_back(assignment);
+        }
     }
     auto put = [&env](const std::string& assignment) {
         const std::string name = assignment.substr(0, assignment.find('=') + 1);
@@ -1196,11 +1201,22 @@ bool XClient::CaptureRoot(int x, int y, int width, int height, RgbImage* image) 
         const unsigned long part = (value & mask) >> shift;
         return static_cast<std::uint8_t>(part * 255UL / top);
     };
+    // A screen without colour masks (8-bit PseudoColor) has colour-map
+    // indices for pixels: each index is taken as a grey, which tells apart
+    // what differs even if it is not the colour shown.
+    const bool indexed = pixels->red_mask == 0 && pixels->green_mask == 0 && pixels->blue_mask == 0;
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0);
     std::size_t at = 0;
     for (int row = 0; row < height; ++row) {
         for (int column = 0; column < width; ++column) {
             const unsigned long value = XGetPixel(pixels, column, row);
+            if (indexed) {
+                const std::uint8_t grey = static_cast<std::uint8_t>(value & 0xFF);
+                rgb[at++] = grey;
+                rgb[at++] = grey;
+                rgb[at++] = grey;
+                continue;
+            }
             rgb[at++] = channel(value, pixels->red_mask);
             rgb[at++] = channel(value, pixels->green_mask);
             rgb[at++] = channel(value, pixels->blue_mask);

@@ -89,7 +89,8 @@ public:
     ProgramRun& operator=(const ProgramRun&) = delete;
 
     // Starts the executable. extraEnv holds "NAME=value" entries added to
-    // (or replacing in) the test's environment. False, with nothing left
+    // (or replacing in) the test's environment, which goes to the program
+    // without WAYLAND_DISPLAY and SDL_VIDEODRIVER unless extraEnv sets them. False, with nothing left
     // running, when the executable does not exist or cannot be started.
     bool Start(const std::string& executable, const std::string& workingDirectory, const std::string& display,
                const std::vector<std::string>& extraEnv = {}, const std::vector<std::string>& args = {});
