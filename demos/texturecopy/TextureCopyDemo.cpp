@@ -1,5 +1,6 @@
 #include "demos/texturecopy/TextureCopyDemo.h"
 
+#include "demos/texturecopy/GlutStartup.h"
 #include "platform/GLee.h"
 #include "shell/StartupFailure.h"
 
@@ -43,6 +44,10 @@ bool TextureCopyDemo::Init()
 {
     if (!GLeeInit()) {
         ReportNoOpenGl();
+        return false;
+    }
+    if (!GlutStarted()) {
+        ReportStartupFailure("GLUT was not started");  // StartGlut has said why, when it was asked
         return false;
     }
     clock = 0.0;

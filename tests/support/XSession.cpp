@@ -1169,6 +1169,15 @@ bool XClient::CaptureWindow(::Window window, RgbImage* image) const
     if (!Geometry(window, &geometry)) {
         return false;
     }
+    if (readWindowsThemselves_) {
+        if (image == nullptr || geometry.width <= 0 || geometry.height <= 0) {
+            return false;
+        }
+        // The window's contents hold its children's (the GL draws into one).
+        XImage* pixels = XGetImage(display_, window, 0, 0, static_cast<unsigned int>(geometry.width),
+                                   static_cast<unsigned int>(geometry.height), AllPlanes, ZPixmap);
+        return pixels != nullptr && ImageToRgb(pixels, geometry.width, geometry.height, image);
+    }
     return CaptureRoot(geometry.x, geometry.y, geometry.width, geometry.height, image);
 }
 
@@ -1185,9 +1194,13 @@ bool XClient::CaptureRoot(int x, int y, int width, int height, RgbImage* image) 
     }
     XImage* pixels = XGetImage(display_, Root(), x, y, static_cast<unsigned int>(width),
                                static_cast<unsigned int>(height), AllPlanes, ZPixmap);
-    if (pixels == nullptr) {
-        return false;
-    }
+    return pixels != nullptr && ImageToRgb(pixels, width, height, image);
+}
+
+// Converts and frees the XImage.
+bool XClient::ImageToRgb(void* ximage, int width, int height, RgbImage* image) const
+{
+    XImage* pixels = static_cast<XImage*>(ximage);
     // Each channel from its mask, scaled to 8 bits.
     auto channel = [](unsigned long value, unsigned long mask) -> std::uint8_t {
         if (mask == 0) {

@@ -237,6 +237,9 @@ public:
     // included); false unless the window lies wholly on the screen.
     // The images hold the top row first.
     bool CaptureWindow(XWindow window, RgbImage* image) const;
+    // A rootless XWayland composes no root window to read: windows are then
+    // read from their own contents (their children included), not the screen.
+    void ReadWindowsThemselves() { readWindowsThemselves_ = true; }
     bool CaptureRoot(int x, int y, int width, int height, RgbImage* image) const;
 
     // --- screen ---
@@ -247,7 +250,10 @@ public:
     bool AddScreenMode(int width, int height);
 
 private:
+    bool ImageToRgb(void* ximage, int width, int height, RgbImage* image) const;
+
     _XDisplay* display_ = nullptr;
+    bool readWindowsThemselves_ = false;
     unsigned long netWmName_ = 0;
     unsigned long utf8String_ = 0;
     unsigned long wmProtocols_ = 0;
