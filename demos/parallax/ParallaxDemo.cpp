@@ -73,11 +73,17 @@ void ReportFileFailure(const char* file, const char* failed)
     }
 }
 
-// Loads one 512 x 512, 32-bit image into a new texture bound on the active
-// unit. The upload is of a fixed size, so any other image is refused rather
+// Loads one 512 x 512, 32-bit image, found in the working directory or
+// beside the program, into a new texture bound on the active unit. The upload is of a fixed size, so any other image is refused rather
 // than read past its pixels.
-bool LoadTexture(TgaImage& image, const char* file, GLuint& texture)
+bool LoadTexture(TgaImage& image, const char* name, GLuint& texture)
 {
+    const std::string found = FindDataFile(name);
+    if (found.empty()) {
+        ReportFileFailure(name, "cannot find");
+        return false;
+    }
+    const char* file = found.c_str();
     if (!image.Load(file)) {
         ReportFileFailure(file, "cannot load");
         return false;
@@ -106,10 +112,16 @@ bool LoadTexture(TgaImage& image, const char* file, GLuint& texture)
     return true;
 }
 
-// Compiles one source file. Accepted only when the compiler's log is empty:
+// Compiles one source file, found as the images are. Accepted only when the compiler's log is empty:
 // a warning refuses the shader as much as an error does.
-bool CompileShader(GLenum type, const char* file, GLhandleARB& shader)
+bool CompileShader(GLenum type, const char* name, GLhandleARB& shader)
 {
+    const std::string found = FindDataFile(name);
+    if (found.empty()) {
+        ReportFileFailure(name, "cannot find");
+        return false;
+    }
+    const char* file = found.c_str();
     char infoLog[InfoLogCapacity];
     GLint infoLogLength = InfoLogCapacity;
     shader = LoadShader(type, file, infoLog, &infoLogLength);

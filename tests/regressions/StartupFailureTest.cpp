@@ -40,22 +40,24 @@ protected:
         server_ = nullptr;
     }
 
-    // Starts the program from the folder on the shared server and answers
-    // the start-up question No.
+    // Starts the program (its executable in ProgramDir unless another is
+    // named) from the folder on the shared server and answers the start-up
+    // question No.
     void StartAnsweredNo(const ProgramInfo& program, const std::string& folder,
-                         const std::vector<std::string>& extraEnv = {})
+                         const std::vector<std::string>& extraEnv = {}, const std::string& executable = std::string())
     {
         ASSERT_NE(server_, nullptr) << "Xvfb did not start";
         ASSERT_TRUE(session_.UseDisplay(server_->Display()) &&
-                    session_.Launch(ProgramPath(program.name), folder, extraEnv) &&
+                    session_.Launch(executable.empty() ? ProgramPath(program.name) : executable, folder, extraEnv) &&
                     session_.Answer(program.title, XK_Escape))
             << session_.Report();
     }
 
     // The same, then waits for the program to end.
-    void RunToExit(const ProgramInfo& program, const std::string& folder, const std::vector<std::string>& extraEnv = {})
+    void RunToExit(const ProgramInfo& program, const std::string& folder, const std::vector<std::string>& extraEnv = {},
+                   const std::string& executable = std::string())
     {
-        StartAnsweredNo(program, folder, extraEnv);
+        StartAnsweredNo(program, folder, extraEnv, executable);
         exitCode_ = session_.ExitCode();
         ASSERT_NE(exitCode_, -1) << program.name << " did not end";
     }
@@ -208,7 +210,7 @@ TEST_P(BrightfoldDataFault, EndsWithCodeOneAndNamesTheFile)
     BrightfoldDataFolder folder;
     ASSERT_TRUE(folder.FillWith(fault)) << "Brightfold's data files are not beside it in " << ProgramDir();
 
-    RunToExit(Brightfold(), folder.Path());
+    RunToExit(Brightfold(), folder.Path(), {}, ProgramForFault(fault, folder, "Brightfold"));
     EXPECT_EQ(exitCode_, 1);
     EXPECT_TRUE(ReportsFault(fault, run_.Stderr(), false));
 }
@@ -251,6 +253,67 @@ TEST_F(StartupFailure, AWarningShaderIsRefusedOnEveryStart)
         EXPECT_EQ(exitCode_, 1) << "attempt " << attempt;
         EXPECT_NE(run_.Stderr().find("parallax_frag_shad.txt"), std::string::npos) << run_.Stderr();
     }
+}
+
+// ---- where the data files are found ------------------------------------------
+
+// Started from another folder, as `build/bin/Brightfold` from the source
+// tree: the files beside the program are found.
+TEST_F(StartupFailure, StartsFromAnotherFolderWithItsDataBesideIt)
+{
+    const TempFolder elsewhere("velkor-elsewhere");
+    StartAnsweredNo(Brightfold(), elsewhere.Path());
+    ASSERT_TRUE(session_.WaitForWindow(Brightfold().title, Brightfold().width, Brightfold().height) &&
+                session_.WaitForFirstFrame())
+        << session_.Report();
+    ASSERT_TRUE(session_.TapKeyInWindow(XK_Escape));
+    EXPECT_EQ(session_.ExitCode(), 0) << session_.Report();
+    EXPECT_EQ(run_.Stderr(), "");
+}
+
+// The working directory comes first: a damaged file there is the one read
+// (and named as the user gave it), though an intact one lies beside the program.
+TEST_F(StartupFailure, AFileInTheWorkingDirectoryIsReadFirst)
+{
+    TempFolder workingDir("velkor-working");
+    ASSERT_TRUE(workingDir.Write("parallax_frag_shad.txt", std::string("this is not a shader {\n")));
+    RunToExit(Brightfold(), workingDir.Path());
+    EXPECT_EQ(exitCode_, 1);
+    const std::vector<std::string> failures = FailureLines("Brightfold", run_.Stderr());
+    ASSERT_EQ(failures.size(), 1u) << run_.Stderr();
+    EXPECT_NE(failures[0].find(": parallax_frag_shad.txt did not compile cleanly"), std::string::npos) << failures[0];
+}
+
+// Found beside the program, a damaged file is named with its folder, so the
+// user knows which one it was.
+TEST_F(StartupFailure, ADamagedFileBesideTheProgramIsNamedWithItsFolder)
+{
+    BrightfoldDataFolder programFolder;
+    ASSERT_TRUE(programFolder.Fill());
+    ASSERT_TRUE(programFolder.Write("parallax_color_texture.tga", std::string(300, '\xA5')));
+    const std::string program = programFolder.CopyOfProgram("Brightfold");
+    ASSERT_FALSE(program.empty());
+    const TempFolder workingDir("velkor-working");
+    RunToExit(Brightfold(), workingDir.Path(), {}, program);
+    EXPECT_EQ(exitCode_, 1);
+    const std::vector<std::string> failures = FailureLines("Brightfold", run_.Stderr());
+    ASSERT_EQ(failures.size(), 1u) << run_.Stderr();
+    EXPECT_NE(failures[0].find(programFolder.File("parallax_color_texture.tga")), std::string::npos)
+        << failures[0];
+}
+
+// In neither place: the line names the file and both folders.
+TEST_F(StartupFailure, AFileInNeitherPlaceIsNamedWithBothFolders)
+{
+    BrightfoldDataFolder programFolder;
+    const std::string program = programFolder.CopyOfProgram("Brightfold");
+    ASSERT_FALSE(program.empty());
+    const TempFolder workingDir("velkor-working");
+    RunToExit(Brightfold(), workingDir.Path(), {}, program);
+    EXPECT_EQ(exitCode_, 1);
+    EXPECT_EQ(run_.Stderr(),
+              "Brightfold: start-up failed: the scene did not initialise: parallax_color_texture.tga is in neither the "
+              "working directory (" + workingDir.Path() + ") nor the program's folder (" + programFolder.Path() + ")\n");
 }
 
 // The same folder with nothing changed starts: the faults above are what
