@@ -1,0 +1,211 @@
+#include "tests/support/WindowManager.h"
+
+#include "tests/support/Files.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// A WINDOW-typed property of one item, or 0.
+Window WindowProperty(Display* display, Window window, const char* name)
+{
+    const Atom property = XInternAtom(display, name, False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    Window value = 0;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data) ==
+            Success &&
+        type == XA_WINDOW && format == 32 && items == 1 && data != nullptr) {
+        value = *reinterpret_cast<Window*>(data);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return value;
+}
+
+bool SendToRoot(XClient& x, XWindow window, const char* message, long first, long second)
+{
+    Display* display = x.Raw();
+    if (display == nullptr || window == 0) {
+        return false;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, message, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = first;
+    event.xclient.data.l[1] = second;
+    const bool sent = XSendEvent(display, x.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                                 &event) != 0;
+    XSync(display, False);
+    return sent;
+}
+
+}  // namespace
+
+WindowManager::~WindowManager()
+{
+    Stop();
+}
+
+bool WindowManager::Start(const std::string& name, const std::string& display, const XClient& x)
+{
+    Stop();
+    if (home_.Path().empty()) {
+        return false;
+    }
+    std::vector<std::string> args;
+    if (name == "openbox") {
+        args = {"openbox", "--sm-disable"};
+    } else if (name == "fluxbox") {
+        args = {"fluxbox"};
+    } else if (name == "i3") {
+        // Without a configuration of its own i3 would start its wizard.
+        if (!home_.Write("i3.config", std::string("font pango:monospace 8\n"))) {
+            return false;
+        }
+        args = {"i3", "-c", home_.File("i3.config")};
+    } else {
+        return false;
+    }
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+
+    std::vector<std::string> env;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const std::string assignment(*entry);
+        if (assignment.rfind("HOME=", 0) != 0 && assignment.rfind("DISPLAY=", 0) != 0 &&
+            assignment.rfind("XDG_CONFIG_HOME=", 0) != 0 && assignment.rfind("XDG_RUNTIME_DIR=", 0) != 0) {
+            env.push_back(assignment);
+        }
+    }
+    env.push_back("HOME=" + home_.Path());
+    env.push_back("XDG_CONFIG_HOME=" + home_.File(".config"));
+    env.push_back("XDG_RUNTIME_DIR=" + home_.Path());
+    env.push_back("DISPLAY=" + display);
+    std::vector<char*> envp;
+    for (std::string& entry : env) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+
+    const std::string log = home_.File("log");
+    const pid_t pid = fork();
+    if (pid < 0) {
+        return false;
+    }
+    if (pid == 0) {
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int devNull = open("/dev/null", O_RDONLY);
+        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (devNull >= 0) {
+            dup2(devNull, 0);
+        }
+        if (out >= 0) {
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+        execvpe(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    pid_ = pid;
+    const std::int64_t deadline = MonotonicMs() + 20000;
+    while (MonotonicMs() < deadline) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return false;
+        }
+        if (WindowManagerAnnounced(x)) {
+            return true;
+        }
+        SleepMs(20);
+    }
+    Stop();
+    return false;
+}
+
+void WindowManager::Stop()
+{
+    if (pid_ > 0) {
+        kill(-pid_, SIGKILL);
+        int status = 0;
+        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    pid_ = -1;
+}
+
+std::string WindowManager::Log() const
+{
+    return home_.Path().empty() ? std::string() : ReadText(home_.File("log"));
+}
+
+bool WindowManagerAnnounced(const XClient& x)
+{
+    Display* display = x.Raw();
+    if (display == nullptr) {
+        return false;
+    }
+    const Window check = WindowProperty(display, x.Root(), "_NET_SUPPORTING_WM_CHECK");
+    return check != 0 && WindowProperty(display, check, "_NET_SUPPORTING_WM_CHECK") == check;
+}
+
+XWindow OpenManagedWindow(XClient& x, const std::string& title, int width, int height)
+{
+    Display* display = x.Raw();
+    if (display == nullptr) {
+        return 0;
+    }
+    const Window window = XCreateSimpleWindow(display, x.Root(), 0, 0, static_cast<unsigned int>(width),
+                                              static_cast<unsigned int>(height), 0, 0, 0xffffff);
+    if (window == 0) {
+        return 0;
+    }
+    XStoreName(display, window, title.c_str());
+    XMapWindow(display, window);
+    XSync(display, False);
+    return window;
+}
+
+bool ActivateThroughWindowManager(XClient& x, XWindow window, int timeoutMs)
+{
+    if (!SendToRoot(x, window, "_NET_ACTIVE_WINDOW", 2, CurrentTime)) {
+        return false;
+    }
+    const std::int64_t deadline = MonotonicMs() + timeoutMs;
+    while (MonotonicMs() < deadline) {
+        if (WindowProperty(x.Raw(), x.Root(), "_NET_ACTIVE_WINDOW") == window) {
+            return true;
+        }
+        SleepMs(20);
+    }
+    return false;
+}
+
+bool CloseThroughWindowManager(XClient& x, XWindow window)
+{
+    return SendToRoot(x, window, "_NET_CLOSE_WINDOW", CurrentTime, 2);
+}
