@@ -40,6 +40,44 @@ Window WindowProperty(Display* display, Window window, const char* name)
     return value;
 }
 
+Window ParentOf(Display* display, Window window)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
+        return 0;
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return parent;
+}
+
+// Framed by the manager, or given its WM_STATE.
+bool Managed(const XClient& x, Window window)
+{
+    Display* display = x.Raw();
+    const Window parent = ParentOf(display, window);
+    if (parent != 0 && parent != x.Root()) {
+        return true;
+    }
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool state = XGetWindowProperty(display, window, wmState, 0, 2, False, AnyPropertyType, &type, &format,
+                                          &items, &after, &data) == Success &&
+                       type == wmState && items > 0;
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return state;
+}
+
 bool SendToRoot(XClient& x, XWindow window, const char* message, long first, long second)
 {
     Display* display = x.Raw();
@@ -66,7 +104,7 @@ WindowManager::~WindowManager()
     Stop();
 }
 
-bool WindowManager::Start(const std::string& name, const std::string& display, const XClient& x)
+bool WindowManager::Start(const std::string& name, const std::string& display, XClient& x)
 {
     Stop();
     if (home_.Path().empty()) {
@@ -139,7 +177,20 @@ bool WindowManager::Start(const std::string& name, const std::string& display, c
             return false;
         }
         if (WindowManagerAnnounced(x)) {
-            return true;
+            // Announced early: it is ready once it manages and activates a
+            // window of ours as asked (fluxbox goes on setting itself up
+            // for a while, focusing and grabbing as it does).
+            const int left = static_cast<int>(deadline - MonotonicMs());
+            const XWindow probe = OpenManagedWindow(x, "window manager probe", 100, 100, left);
+            const bool ready = probe != 0 && ActivateThroughWindowManager(x, probe, left);
+            if (probe != 0) {
+                XDestroyWindow(x.Raw(), probe);
+                XSync(x.Raw(), False);
+            }
+            if (ready) {
+                return true;
+            }
+            break;
         }
         SleepMs(20);
     }
@@ -173,7 +224,7 @@ bool WindowManagerAnnounced(const XClient& x)
     return check != 0 && WindowProperty(display, check, "_NET_SUPPORTING_WM_CHECK") == check;
 }
 
-XWindow OpenManagedWindow(XClient& x, const std::string& title, int width, int height)
+XWindow OpenManagedWindow(XClient& x, const std::string& title, int width, int height, int timeoutMs)
 {
     Display* display = x.Raw();
     if (display == nullptr) {
@@ -187,14 +238,48 @@ XWindow OpenManagedWindow(XClient& x, const std::string& title, int width, int h
     XStoreName(display, window, title.c_str());
     XMapWindow(display, window);
     XSync(display, False);
-    return window;
+    // Managed once the manager has framed it (or, for one that does not
+    // frame, set its WM_STATE): a request about it made before then is not
+    // the manager's to act on yet. A manager that has announced itself may
+    // not yet redirect the root's maps; a window still the root's own child
+    // after a while is mapped again.
+    const std::int64_t deadline = MonotonicMs() + timeoutMs;
+    std::int64_t mapped = MonotonicMs();
+    while (MonotonicMs() < deadline) {
+        if (Managed(x, window)) {
+            return window;
+        }
+        if (MonotonicMs() - mapped > 1000 && ParentOf(display, window) == x.Root()) {
+            XUnmapWindow(display, window);
+            XMapWindow(display, window);
+            XSync(display, False);
+            mapped = MonotonicMs();
+        }
+        SleepMs(20);
+    }
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    return 0;
 }
 
 bool ActivateThroughWindowManager(XClient& x, XWindow window, int timeoutMs)
 {
-    if (!SendToRoot(x, window, "_NET_ACTIVE_WINDOW", 2, CurrentTime)) {
-        return false;
+    // Asked again every half second: a manager still setting itself up
+    // (fluxbox) may pass over the first request.
+    const std::int64_t deadline = MonotonicMs() + timeoutMs;
+    while (MonotonicMs() < deadline) {
+        if (!SendToRoot(x, window, "_NET_ACTIVE_WINDOW", 2, CurrentTime)) {
+            return false;
+        }
+        if (WaitUntilActive(x, window, 500)) {
+            return true;
+        }
     }
+    return false;
+}
+
+bool WaitUntilActive(const XClient& x, XWindow window, int timeoutMs)
+{
     const std::int64_t deadline = MonotonicMs() + timeoutMs;
     while (MonotonicMs() < deadline) {
         if (WindowProperty(x.Raw(), x.Root(), "_NET_ACTIVE_WINDOW") == window) {

@@ -886,9 +886,27 @@ bool XClient::AnswerMessageBox(::Window box, KeySym key, int timeoutMs)
     }
     MovePointer(geometry.x + geometry.width / 2, geometry.y + geometry.height / 2);
     Focus(box);
+    // Under a window manager the focus may still be on its way (it moves it
+    // as it activates a window): the key goes once the box has it.
+    for (;;) {
+        ::Window focused = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &focused, &revert);
+        if (focused == box || MonotonicMs() >= deadline) {
+            break;
+        }
+        SleepMs(10);
+        Focus(box);
+    }
     KeyDown(key);
     SleepMs(20);
     KeyUp(key);
+    // A window manager may move the focus between the press and the release
+    // (fluxbox does so as it settles, on a loaded machine), and the box acts
+    // only on a release whose press it saw. A box still up after a while is
+    // sent the key as events addressed to it alone, which cannot reach
+    // anything else.
+    std::int64_t resend = MonotonicMs() + 3000;
     for (;;) {
         XEvent event;
         if (XCheckTypedWindowEvent(display_, box, UnmapNotify, &event) ||
@@ -898,8 +916,33 @@ bool XClient::AnswerMessageBox(::Window box, KeySym key, int timeoutMs)
         if (MonotonicMs() >= deadline) {
             return false;
         }
+        if (MonotonicMs() >= resend) {
+            SendKeyTo(box, key);
+            resend = MonotonicMs() + 3000;
+        }
         SleepMs(20);
     }
+}
+
+void XClient::SendKeyTo(::Window window, KeySym key)
+{
+    const KeyCode code = XKeysymToKeycode(display_, key);
+    if (code == 0) {
+        return;
+    }
+    for (const int type : {KeyPress, KeyRelease}) {
+        XEvent event{};
+        event.xkey.type = type;
+        event.xkey.display = display_;
+        event.xkey.window = window;
+        event.xkey.root = Root();
+        event.xkey.subwindow = 0;
+        event.xkey.time = CurrentTime;
+        event.xkey.same_screen = True;
+        event.xkey.keycode = code;
+        XSendEvent(display_, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+    }
+    XSync(display_, False);
 }
 
 bool XClient::MovePointer(int rootX, int rootY)

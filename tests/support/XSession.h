@@ -183,8 +183,10 @@ public:
     XWindow WaitForMessageBox(const std::string& caption, int timeoutMs) const;
     // Waits for the box to draw itself, puts the pointer over it, gives it
     // the focus and taps the key once (XK_Return: the default button, Yes or
-    // OK; XK_Escape: No), then waits for the box to go away. False when it
-    // stays.
+    // OK; XK_Escape: No), then waits for the box to go away, sending the
+    // key again to the box alone every few seconds while it stays (a window
+    // manager may have taken the focus between press and release). False
+    // when it stays.
     bool AnswerMessageBox(XWindow box, XKeySym key, int timeoutMs = 15000);
 
     // --- input, as XTest fake events, XSync'd after each ---
@@ -251,6 +253,8 @@ public:
 
 private:
     bool ImageToRgb(void* ximage, int width, int height, RgbImage* image) const;
+    // A key press and release sent to the window alone (XSendEvent).
+    void SendKeyTo(XWindow window, XKeySym key);
 
     _XDisplay* display_ = nullptr;
     bool readWindowsThemselves_ = false;
