@@ -24,6 +24,23 @@ bool SendSignal(const ProbeSession& s, int signal)
     return s.run.Pid() > 0 && kill(s.run.Pid(), signal) == 0;
 }
 
+// The probe started on a larger screen that offers its size as a second
+// mode, and running in fullscreen there after a Yes.
+void StartInFullscreen(ProbeSession& s, const std::vector<std::string>& env = {})
+{
+    ServerOptions options;
+    options.modeWidth = kDeltaProbe.width;
+    options.modeHeight = kDeltaProbe.height;
+    ASSERT_TRUE(s.Start(kDeltaProbe, kLargeScreenWidth, kLargeScreenHeight, env, options));
+    ASSERT_TRUE(s.AnswerQuestion(XK_Return)) << s.Report();
+    ASSERT_TRUE(s.WaitForRunning()) << s.Report();
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(s.client.ScreenSize(&width, &height));
+    ASSERT_EQ(width, kDeltaProbe.width) << "Yes switches to the probe's mode";
+    ASSERT_EQ(height, kDeltaProbe.height);
+}
+
 // ------------------------------------------------------------- signals
 
 class CloseSignal : public ::testing::TestWithParam<int> {};
@@ -48,19 +65,10 @@ TEST_P(CloseSignal, EndsTheRunLikeClosingTheWindow)
 TEST_P(CloseSignal, InFullscreenRestoresTheDisplayMode)
 {
     ProbeSession s;
-    ServerOptions options;
-    options.modeWidth = kDeltaProbe.width;
-    options.modeHeight = kDeltaProbe.height;
-    ASSERT_TRUE(s.Start(kDeltaProbe, kLargeScreenWidth, kLargeScreenHeight, {}, options));
-    ASSERT_TRUE(s.AnswerQuestion(XK_Return)) << s.Report();
-    ASSERT_TRUE(s.WaitForRunning()) << s.Report();
+    ASSERT_NO_FATAL_FAILURE(StartInFullscreen(s));
+    ASSERT_TRUE(SendSignal(s, GetParam()));
     int width = 0;
     int height = 0;
-    ASSERT_TRUE(s.client.ScreenSize(&width, &height));
-    ASSERT_EQ(width, kDeltaProbe.width) << "Yes switches to the probe's mode";
-    ASSERT_EQ(height, kDeltaProbe.height);
-
-    ASSERT_TRUE(SendSignal(s, GetParam()));
     EXPECT_EQ(s.ExitCode(), 0) << s.Report();
     ExpectOrderlyRun(s.Lines(), kDeltaProbe);
     ASSERT_TRUE(s.client.ScreenSize(&width, &height));
@@ -95,20 +103,13 @@ TEST_P(Crash, GivesTheModeBackAndEndsByItsSignal)
     const CrashCase& c = GetParam();
     NoCoreFiles();
     ProbeSession s;
-    ServerOptions options;
-    options.modeWidth = kDeltaProbe.width;
-    options.modeHeight = kDeltaProbe.height;
     std::vector<std::string> env = {WithoutSanitizerCrashHandlers()};
     if (c.fault != nullptr) {
         env.push_back(std::string("VELKOR_PROBE_CRASH=") + c.fault);
     }
-    ASSERT_TRUE(s.Start(kDeltaProbe, kLargeScreenWidth, kLargeScreenHeight, env, options));
-    ASSERT_TRUE(s.AnswerQuestion(XK_Return)) << s.Report();
-    ASSERT_TRUE(s.WaitForRunning()) << s.Report();
+    ASSERT_NO_FATAL_FAILURE(StartInFullscreen(s, env));
     int width = 0;
     int height = 0;
-    ASSERT_TRUE(s.client.ScreenSize(&width, &height));
-    ASSERT_EQ(width, kDeltaProbe.width) << "Yes switches to the probe's mode";
 
     if (c.fault != nullptr) {
         ASSERT_TRUE(s.client.Drag(s.window, MouseButton::Left, 100, 100, 150, 120));

@@ -2,18 +2,10 @@
 
 #include "tests/support/Files.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 
 
-extern char** environ;
 
 namespace {
 
@@ -67,49 +59,16 @@ bool Weston::Start(Backend backend, int width, int height, bool xwayland, const 
     if (xwayland) {
         args.push_back("--xwayland");
     }
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-
     // The test's environment, with the compositor's runtime folder and,
     // for the nested backend, the X display it runs on.
-    std::vector<std::string> env;
-    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-        const std::string assignment(*entry);
-        if (assignment.rfind("XDG_RUNTIME_DIR=", 0) != 0 && assignment.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-            assignment.rfind("DISPLAY=", 0) != 0) {
-            env.push_back(assignment);
-        }
-    }
-    env.push_back("XDG_RUNTIME_DIR=" + runtime_.Path());
+    std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + runtime_.Path(), "WAYLAND_DISPLAY="};
     if (backend == Backend::NestedInX) {
         env.push_back("DISPLAY=" + xDisplay);
     }
-    std::vector<char*> envp;
-    for (std::string& entry : env) {
-        envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
-
-    const pid_t pid = fork();
-    if (pid < 0) {
+    pid_ = StartHelper(args, env);
+    if (pid_ < 0) {
         return false;
     }
-    if (pid == 0) {
-        setpgid(0, 0);  // with its helpers (the shell, the keyboard, XWayland): ended together
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int devNull = open("/dev/null", O_RDWR);
-        if (devNull >= 0) {
-            dup2(devNull, 0);
-            dup2(devNull, 1);
-            dup2(devNull, 2);
-        }
-        execvpe("weston", argv.data(), envp.data());
-        _exit(127);
-    }
-    pid_ = pid;
 
     // Ready once its socket is there and, with XWayland, the X display named.
     const std::int64_t deadline = MonotonicMs() + 20000;
@@ -136,17 +95,7 @@ bool Weston::Start(Backend backend, int width, int height, bool xwayland, const 
 
 void Weston::Stop()
 {
-    if (pid_ > 0) {
-        kill(-pid_, SIGTERM);
-        int status = 0;
-        const std::int64_t deadline = MonotonicMs() + 5000;
-        while (waitpid(pid_, &status, WNOHANG) == 0 && MonotonicMs() < deadline) {
-            SleepMs(10);
-        }
-        kill(-pid_, SIGKILL);
-        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
+    StopHelper(pid_, 5000);
     pid_ = -1;
     xwayland_.clear();
 }

@@ -6,16 +6,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -124,51 +117,14 @@ bool WindowManager::Start(const std::string& name, const std::string& display, X
     } else {
         return false;
     }
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-
-    std::vector<std::string> env;
-    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-        const std::string assignment(*entry);
-        if (assignment.rfind("HOME=", 0) != 0 && assignment.rfind("DISPLAY=", 0) != 0 &&
-            assignment.rfind("XDG_CONFIG_HOME=", 0) != 0 && assignment.rfind("XDG_RUNTIME_DIR=", 0) != 0) {
-            env.push_back(assignment);
-        }
-    }
-    env.push_back("HOME=" + home_.Path());
-    env.push_back("XDG_CONFIG_HOME=" + home_.File(".config"));
-    env.push_back("XDG_RUNTIME_DIR=" + home_.Path());
-    env.push_back("DISPLAY=" + display);
-    std::vector<char*> envp;
-    for (std::string& entry : env) {
-        envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
-
-    const std::string log = home_.File("log");
-    const pid_t pid = fork();
-    if (pid < 0) {
+    // Nothing of the user's: a home and configuration of its own.
+    pid_ = StartHelper(args,
+                       {"HOME=" + home_.Path(), "XDG_CONFIG_HOME=" + home_.File(".config"),
+                        "XDG_RUNTIME_DIR=" + home_.Path(), "DISPLAY=" + display},
+                       home_.File("log"));
+    if (pid_ < 0) {
         return false;
     }
-    if (pid == 0) {
-        setpgid(0, 0);
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int devNull = open("/dev/null", O_RDONLY);
-        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (devNull >= 0) {
-            dup2(devNull, 0);
-        }
-        if (out >= 0) {
-            dup2(out, 1);
-            dup2(out, 2);
-        }
-        execvpe(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
-    pid_ = pid;
     const std::int64_t deadline = MonotonicMs() + 20000;
     while (MonotonicMs() < deadline) {
         int status = 0;
@@ -200,12 +156,7 @@ bool WindowManager::Start(const std::string& name, const std::string& display, X
 
 void WindowManager::Stop()
 {
-    if (pid_ > 0) {
-        kill(-pid_, SIGKILL);
-        int status = 0;
-        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
+    StopHelper(pid_, 0);
     pid_ = -1;
 }
 

@@ -341,6 +341,74 @@ bool WaitForSocketClose(int fd, int timeoutMs)
     return closed;
 }
 
+// ---------------------------------------------------------------- helpers
+
+pid_t StartHelper(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                  const std::string& logPath)
+{
+    if (args.empty()) {
+        return -1;
+    }
+    std::vector<std::string> argStrings = args;
+    std::vector<char*> argv;
+    for (std::string& arg : argStrings) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+
+    const auto named = [](const std::string& assignment) { return assignment.substr(0, assignment.find('=') + 1); };
+    std::vector<std::string> envStrings;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const std::string assignment(*entry);
+        bool replaced = false;
+        for (const std::string& given : env) {
+            replaced = replaced || named(given) == named(assignment);
+        }
+        if (!replaced) {
+            envStrings.push_back(assignment);
+        }
+    }
+    envStrings.insert(envStrings.end(), env.begin(), env.end());
+    std::vector<char*> envp;
+    for (std::string& entry : envStrings) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid != 0) {
+        return pid;
+    }
+    setpgid(0, 0);  // with whatever it starts in turn: ended together
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const int devNull = open("/dev/null", O_RDWR);
+    const int out = logPath.empty() ? devNull : open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (devNull >= 0) {
+        dup2(devNull, 0);
+    }
+    if (out >= 0) {
+        dup2(out, 1);
+        dup2(out, 2);
+    }
+    execvpe(argv[0], argv.data(), envp.data());
+    _exit(127);
+}
+
+void StopHelper(pid_t pid, int graceMs)
+{
+    if (pid <= 0) {
+        return;
+    }
+    kill(-pid, SIGTERM);
+    int status = 0;
+    if (!WaitChild(pid, graceMs, &status)) {
+        kill(-pid, SIGKILL);
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    kill(-pid, SIGKILL);  // what it started and left behind
+}
+
 // ------------------------------------------------------------- ProgramRun
 
 ProgramRun::~ProgramRun()

@@ -79,6 +79,16 @@ int ConnectToDisplaySocket(const std::string& display);
 // then closes the descriptor either way.
 bool WaitForSocketClose(int fd, int timeoutMs);
 
+// A helper program of a test's (a compositor, a window manager), in a
+// process group of its own that dies with the test: the test's environment
+// with `env`'s "NAME=value" entries in place of the variables of those names,
+// standard input from /dev/null, its output to logPath (/dev/null when
+// empty). Its pid, or -1.
+pid_t StartHelper(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                  const std::string& logPath = std::string());
+// Ends the helper's whole group (TERM, then KILL after graceMs) and reaps it.
+void StopHelper(pid_t pid, int graceMs);
+
 // One run of a program: its own working directory, DISPLAY set, stdout and
 // stderr captured to files of its own. The destructor kills a run still going.
 class ProgramRun {
