@@ -191,6 +191,29 @@ TEST_P(OnXwayland, RunsAsAnXClientAndEndsWithEscape)
     EXPECT_EQ(s.run.Stderr(), "");
 }
 
+// Yes: XWayland offers the program's size as a mode and shows it scaled
+// over the output; the window covers the screen, which keeps its own size.
+TEST(OnXwaylandFullscreen, StampfieldCoversTheScreenAndEndsWithEscape)
+{
+    const ProgramInfo& program = *FindProgram("Stampfield");
+    UnderWeston s;
+    ASSERT_TRUE(s.StartWeston(true)) << s.Report();
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(s.client.ScreenSize(&width, &height));
+    ASSERT_TRUE(s.Launch(ProgramPath(program.name), ProgramDir(), s.weston.ClientEnvironment())) << s.Report();
+    ASSERT_TRUE(s.Answer(program.title, XK_Return)) << s.Report();
+    EXPECT_EQ(s.client.WaitForMessageBox("Error", 1000), 0u) << "the mode was offered";
+    ASSERT_TRUE(s.WaitForWindow(program.title, width, height)) << s.Report();
+    ASSERT_TRUE(s.WaitForProgramOnOutput(program)) << s.Report();
+    EXPECT_EQ(s.EndWithEscapeInWindow(), 0) << s.Report();
+    int after = 0;
+    int afterHeight = 0;
+    ASSERT_TRUE(s.client.ScreenSize(&after, &afterHeight));
+    EXPECT_EQ(after, width);
+    EXPECT_EQ(afterHeight, height);
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, OnXwayland, ::testing::ValuesIn(kPrograms),
                          [](const ::testing::TestParamInfo<ProgramInfo>& param) { return std::string(param.param.name); });
 
