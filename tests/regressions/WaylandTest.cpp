@@ -228,6 +228,7 @@ TEST_P(Natively, DrawsOnWestonTakesInputAndEndsWithEscape)
     ASSERT_TRUE(s.StartWeston(false)) << s.Report();
     std::vector<std::string> env = s.weston.ClientEnvironment();
     env.push_back("SDL_VIDEODRIVER=wayland");
+    env.push_back(WithoutLeakCheck());
     ASSERT_TRUE(s.Launch(ProgramPath(program.name), ProgramDir(), env)) << s.Report();
     ASSERT_TRUE(s.Answer(program.title, XK_Escape)) << s.Report();
     ASSERT_TRUE(s.WaitForProgramOnOutput(program)) << s.Report();
@@ -249,6 +250,7 @@ TEST(NativeFullscreen, StampfieldFillsTheOutputAndPaints)
     ASSERT_TRUE(s.StartWeston(false)) << s.Report();
     std::vector<std::string> env = s.weston.ClientEnvironment();
     env.push_back("SDL_VIDEODRIVER=wayland");
+    env.push_back(WithoutLeakCheck());
     ASSERT_TRUE(s.Launch(ProgramPath(program.name), ProgramDir(), env)) << s.Report();
     ASSERT_TRUE(s.Answer(program.title, XK_Return)) << s.Report();
     // The frame over the whole output: the grid in the middle, the panel's
@@ -284,6 +286,7 @@ TEST_P(MirrorcopyNatively, RunsWithXwaylandAndSaysItNeedsItWithout)
     ASSERT_TRUE(s.StartWeston(GetParam().xwayland)) << s.Report();
     std::vector<std::string> env = s.weston.ClientEnvironment();
     env.push_back("SDL_VIDEODRIVER=wayland");
+    env.push_back(WithoutLeakCheck());
     if (!GetParam().xwayland) {
         // No X at all: the question cannot be shown either (zenity would
         // show it on Wayland; it is kept out of this run).

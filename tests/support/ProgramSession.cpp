@@ -155,11 +155,26 @@ bool ProgramOnServer::ScreenHasItsOwnMode()
     return client.ScreenSize(&width, &height) && width == kScreenWidth && height == kScreenHeight;
 }
 
-std::string WithoutSanitizerCrashHandlers()
+namespace {
+
+// ASAN_OPTIONS as the test has it, with more options after.
+std::string AsanOptionsWith(const std::string& more)
 {
     const char* options = std::getenv("ASAN_OPTIONS");
     std::string value = options != nullptr && options[0] != '\0' ? std::string(options) + ":" : std::string();
-    return "ASAN_OPTIONS=" + value + "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0";
+    return "ASAN_OPTIONS=" + value + more;
+}
+
+}  // namespace
+
+std::string WithoutSanitizerCrashHandlers()
+{
+    return AsanOptionsWith("handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0");
+}
+
+std::string WithoutLeakCheck()
+{
+    return AsanOptionsWith("detect_leaks=0");
 }
 
 void NoCoreFiles()

@@ -42,6 +42,13 @@ inline constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT
 std::string WithoutSanitizerCrashHandlers();
 void NoCoreFiles();
 
+// For runs on SDL's Wayland driver: the environment entry that turns the
+// sanitizer build's leak check off for the program (SDL 2.26's Wayland driver
+// over libdecor without a decoration plugin leaves its window's frame and
+// arrays at exit, in libraries without frame pointers to tell them by), its
+// other checks on; elsewhere it changes nothing.
+std::string WithoutLeakCheck();
+
 // "PATH=..." with every folder of the test's PATH that holds the executable
 // left out: for runs that must not find it (SDL shows its message boxes
 // through zenity when it finds one).
