@@ -187,24 +187,33 @@ XWindow OpenManagedWindow(XClient& x, const std::string& title, int width, int h
         return 0;
     }
     XStoreName(display, window, title.c_str());
+    // Mapped once the manager redirects the root's maps (it may announce
+    // itself before it does): then the map is the manager's to act on.
+    const std::int64_t deadline = MonotonicMs() + timeoutMs;
+    XWindowAttributes root{};
+    while ((XGetWindowAttributes(display, x.Root(), &root) == 0 ||
+            (root.all_event_masks & SubstructureRedirectMask) == 0) &&
+           MonotonicMs() < deadline) {
+        SleepMs(20);
+    }
     XMapWindow(display, window);
     XSync(display, False);
     // Managed once the manager has framed it (or, for one that does not
     // frame, set its WM_STATE): a request about it made before then is not
-    // the manager's to act on yet. A manager that has announced itself may
-    // not yet redirect the root's maps; a window still the root's own child
-    // after a while is mapped again.
-    const std::int64_t deadline = MonotonicMs() + timeoutMs;
-    std::int64_t mapped = MonotonicMs();
+    // the manager's to act on yet. A manager still setting itself up may
+    // drop the map request (openbox discards what came before it was
+    // ready): a window left unmapped, unframed, is asked for again.
+    std::int64_t asked = MonotonicMs();
     while (MonotonicMs() < deadline) {
         if (Managed(x, window)) {
             return window;
         }
-        if (MonotonicMs() - mapped > 1000 && ParentOf(display, window) == x.Root()) {
-            XUnmapWindow(display, window);
+        XWindowAttributes attributes{};
+        if (MonotonicMs() - asked > 2000 && XGetWindowAttributes(display, window, &attributes) != 0 &&
+            attributes.map_state == IsUnmapped && ParentOf(display, window) == x.Root()) {
             XMapWindow(display, window);
             XSync(display, False);
-            mapped = MonotonicMs();
+            asked = MonotonicMs();
         }
         SleepMs(20);
     }

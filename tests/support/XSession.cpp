@@ -798,24 +798,37 @@ bool IsDialog(Display* display, ::Window window)
 
 namespace {
 
-// Searches the root's children from the top, and each one's children, for a
+// The window and what lies under it, a few levels down (a window manager's
+// frame may hold the program's window inside a container of its own).
+void WithDescendants(Display* display, ::Window window, int levels, std::vector<::Window>* found)
+{
+    found->push_back(window);
+    if (levels == 0) {
+        return;
+    }
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) != 0 && children != nullptr) {
+        for (unsigned int i = 0; i < count; ++i) {
+            WithDescendants(display, children[i], levels - 1, found);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+}
+
+// Searches the root's children from the top, and under each one, for a
 // viewable window with the title whose dialog-ness is as asked.
 ::Window Search(const XClient& client, const std::string& title, bool dialog)
 {
     Display* display = client.Raw();
     std::vector<::Window> windows = client.TopLevelWindows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        std::vector<::Window> candidates{*it};
-        ::Window root = 0;
-        ::Window parent = 0;
-        ::Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(display, *it, &root, &parent, &children, &count) != 0 && children != nullptr) {
-            candidates.insert(candidates.end(), children, children + count);
-        }
-        if (children != nullptr) {
-            XFree(children);
-        }
+        std::vector<::Window> candidates;
+        WithDescendants(display, *it, 3, &candidates);
         for (::Window candidate : candidates) {
             if (client.Viewable(candidate) && client.Title(candidate) == title &&
                 IsDialog(display, candidate) == dialog) {

@@ -174,7 +174,7 @@ public:
     // The topmost viewable top-level window with exactly this title that is
     // not a dialog (message boxes share the program's title), or 0. Without
     // a window manager (Xvfb) the program's windows are the root's children
-    // themselves; the search also looks one level down, into frames.
+    // themselves; the search also looks a few levels down, into frames.
     XWindow FindWindow(const std::string& title) const;
     // Polls FindWindow until it succeeds; 0 on timeout.
     XWindow WaitForWindow(const std::string& title, int timeoutMs) const;
