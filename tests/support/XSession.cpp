@@ -987,12 +987,24 @@ bool XClient::AnswerMessageBox(::Window box, KeySym key, int timeoutMs)
     // only on a release whose press it saw. A box still up after a while is
     // sent the key as events addressed to it alone, which cannot reach
     // anything else.
+    // An unmapping alone may be a window manager framing the box again
+    // (its frame changed as it settles); the box is gone when it is
+    // destroyed, or unmapped and not mapped again soon after.
     std::int64_t resend = MonotonicMs() + 3000;
+    std::int64_t unmapped = -1;
     for (;;) {
         XEvent event;
-        if (XCheckTypedWindowEvent(display_, box, UnmapNotify, &event) ||
-            XCheckTypedWindowEvent(display_, box, DestroyNotify, &event)) {
+        if (XCheckTypedWindowEvent(display_, box, DestroyNotify, &event)) {
             return true;
+        }
+        if (XCheckTypedWindowEvent(display_, box, UnmapNotify, &event) && unmapped < 0) {
+            unmapped = MonotonicMs();
+        }
+        if (unmapped >= 0 && MonotonicMs() - unmapped > 500) {
+            if (!Viewable(box)) {
+                return true;
+            }
+            unmapped = -1;
         }
         if (MonotonicMs() >= deadline) {
             return false;
