@@ -49,11 +49,17 @@ void ReportFileFailure(const char* file, const char* failed)
     }
 }
 
-// Loads one 512 x 512, 32-bit image into a new texture bound on the active
-// unit. The upload is of a fixed size, so any other image is refused rather
+// Loads one 512 x 512, 32-bit image, found in the working directory or
+// beside the program, into a new texture bound on the active unit. The upload is of a fixed size, so any other image is refused rather
 // than read past its pixels.
-bool LoadTexture(TgaImage& image, const char* file, GLuint& texture)
+bool LoadTexture(TgaImage& image, const char* name, GLuint& texture)
 {
+    const std::string found = FindDataFile(name);
+    if (found.empty()) {
+        ReportFileFailure(name, "cannot find");
+        return false;
+    }
+    const char* file = found.c_str();
     if (!image.Load(file)) {
         ReportFileFailure(file, "cannot load");
         return false;
@@ -82,11 +88,17 @@ bool LoadTexture(TgaImage& image, const char* file, GLuint& texture)
     return true;
 }
 
-// Compiles one source file, whose text is kept in `source` for the
-// techniques made from it later. Accepted only when the compiler's log is
-// empty: a warning refuses the shader as much as an error does.
-bool CompileShader(GLenum type, const char* file, GLhandleARB& shader, std::string& source)
+// Compiles one source file, found as the images are, whose text is kept in
+// `source` for the techniques made from it later. Accepted only when the
+// compiler's log is empty: a warning refuses the shader as much as an error does.
+bool CompileShader(GLenum type, const char* name, GLhandleARB& shader, std::string& source)
 {
+    const std::string found = FindDataFile(name);
+    if (found.empty()) {
+        ReportFileFailure(name, "cannot find");
+        return false;
+    }
+    const char* file = found.c_str();
     char infoLog[InfoLogCapacity];
     GLint infoLogLength = InfoLogCapacity;
     shader = ReadShaderSource(file, source) ? CompileShaderSource(type, source, infoLog, &infoLogLength) : 0;
@@ -136,7 +148,7 @@ ParallaxDemo::~ParallaxDemo()
 bool ParallaxDemo::Init()
 {
     if (!GLeeInit()) {
-        ReportStartupFailure("no OpenGL context with an extension string is current");
+        ReportNoOpenGl();
         return false;
     }
     if (!OffersWhatTheSceneUses()) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <utility>
@@ -166,8 +167,13 @@ TEST(BrightfoldWithoutFiles, EndsWithCodeOneAndNamesTheFirstMissingFile)
     const TempFolder empty("velkor-brightfold-empty");
     ASSERT_FALSE(empty.Path().empty());
     const ProgramInfo& brightfold = TheProgram("Brightfold");
+    // A copy of the program alone in the folder: no data file in its working
+    // directory, nor beside it.
+    std::error_code error;
+    std::filesystem::copy_file(ProgramPath(brightfold.name), empty.File(brightfold.name), error);
+    ASSERT_FALSE(error) << error.message();
     ProgramSession s;
-    ASSERT_TRUE(s.StartServer() && s.Launch(ProgramPath(brightfold.name), empty.Path()) &&
+    ASSERT_TRUE(s.StartServer() && s.Launch(empty.File(brightfold.name), empty.Path()) &&
                 s.Answer(brightfold.title, XK_Escape))
         << s.Report();
     EXPECT_EQ(s.ExitCode(), 1) << s.Report();
