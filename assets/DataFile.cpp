@@ -1,6 +1,7 @@
 #include "assets/DataFile.h"
 
 #include <cstdarg>
+#include <cstring>
 
 namespace {
 
@@ -29,11 +30,62 @@ void ClearLoadFailure()
     Reason[0] = '\0';
 }
 
-// ---- Opening: the one operation that depends on the system, with the
-// same refusals on both.
+// ---- Finding and opening: the operations that depend on the system, with
+// the same results on both.
+
+namespace {
+
+// The system's part of FindDataFile: whether the working directory has an
+// entry of the name, whether a path exists, the folders themselves.
+bool InWorkingDirectory(const char* name);
+bool Exists(const std::string& path);
+std::string ProgramFolder();
+std::string WorkingDirectory();
+#ifdef _WIN32
+constexpr char Separator = '\\';
+#else
+constexpr char Separator = '/';
+#endif
+
+bool HasFolder(const char* name)
+{
+    return std::strchr(name, '/') != nullptr
+#ifdef _WIN32
+           || std::strchr(name, '\\') != nullptr || std::strchr(name, ':') != nullptr
+#endif
+        ;
+}
+
+}  // namespace
+
+std::string FindDataFile(const char* name)
+{
+    if (name == nullptr || name[0] == '\0') {
+        SetLoadFailure("has no name");
+        return std::string();
+    }
+    if (HasFolder(name) || InWorkingDirectory(name)) {
+        return name;
+    }
+    const std::string folder = ProgramFolder();
+    const std::string beside = folder.empty() ? std::string() : folder + Separator + name;
+    if (!beside.empty() && Exists(beside)) {
+        return beside;
+    }
+    const std::string here = WorkingDirectory();
+    if (!folder.empty() && here == folder) {
+        SetLoadFailure("is not in the working directory, which is the program's folder (%s)", folder.c_str());
+    } else {
+        SetLoadFailure("is in neither the working directory (%s) nor the program's folder (%s)",
+                       here.empty() ? "unknown" : here.c_str(), folder.empty() ? "unknown" : folder.c_str());
+    }
+    return std::string();
+}
+
 #if !defined(_WIN32)
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include <fcntl.h>
@@ -41,6 +93,38 @@ void ClearLoadFailure()
 #include <unistd.h>
 
 namespace {
+
+// Anything of that name, a dangling link included, is the user's file there;
+// so is a name that cannot be looked at for another reason than its absence.
+bool InWorkingDirectory(const char* name)
+{
+    struct stat about {};
+    return lstat(name, &about) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
+std::string ProgramFolder()
+{
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) {
+        return std::string();
+    }
+    const std::string executable(path, static_cast<std::size_t>(length));
+    const std::size_t slash = executable.rfind('/');
+    return slash == std::string::npos ? std::string() : executable.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string WorkingDirectory()
+{
+    char path[PATH_MAX];
+    return getcwd(path, sizeof path) != nullptr ? std::string(path) : std::string();
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat about {};
+    return stat(path.c_str(), &about) == 0;
+}
 
 const char* KindOf(mode_t mode)
 {
@@ -114,10 +198,43 @@ std::FILE* OpenDataFile(const char* path, bool text)
 #include <cerrno>
 #include <cstring>
 
+#include <direct.h>
 #include <fcntl.h>
 #include <io.h>
 
 namespace {
+
+bool InWorkingDirectory(const char* name)
+{
+    if (GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES) {
+        return true;
+    }
+    const DWORD error = GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
+std::string ProgramFolder()
+{
+    char path[MAX_PATH + 1];
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (length == 0 || length >= sizeof path) {
+        return std::string();
+    }
+    const std::string executable(path, length);
+    const std::size_t separator = executable.find_last_of("\\/");
+    return separator == std::string::npos ? std::string() : executable.substr(0, separator);
+}
+
+std::string WorkingDirectory()
+{
+    char path[MAX_PATH + 1];
+    return _getcwd(path, sizeof path) != nullptr ? std::string(path) : std::string();
+}
+
+bool Exists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 // The system's words for an error code, or its number when it has none.
 const char* SystemMessage(DWORD code, char* text, DWORD size)

@@ -72,7 +72,7 @@ GLhandleARB CompileWithTrueLog(GLenum shaderType, const GLcharARB* source, GLint
 // cannot be used as a source, with the reason kept for LastLoadFailure: not
 // a regular file, empty, over kMaxSourceBytes, or holding a NUL byte (which
 // would end the text early for the GL, or make a source of nothing).
-char* ReadShaderSource(const char* path, std::size_t* count)
+char* ReadSourceFile(const char* path, std::size_t* count)
 {
     // Text mode, as the sources are text; on Linux it translates nothing,
     // and the count handed to the GL is whatever was actually delivered.
@@ -129,17 +129,23 @@ bool CompileFailedWithoutLog(GLhandleARB shader)
     return compiled == GL_FALSE && logLength <= 1;
 }
 
-GLhandleARB LoadShader(GLenum shaderType, const char* path, char* infoLog, GLint* infoLogLength)
+bool ReadShaderSource(const char* path, std::string& text)
 {
     ClearLoadFailure();
     std::size_t count = 0;
-    char* source = ReadShaderSource(path, &count);
+    char* source = ReadSourceFile(path, &count);
     if (source == nullptr) {
-        return 0;
+        return false;
     }
-
-    const GLhandleARB handle = CompileWithTrueLog(shaderType, source, static_cast<GLint>(count));
+    text.assign(source, count);
     delete[] source;
+    return true;
+}
+
+GLhandleARB CompileShaderSource(GLenum shaderType, const std::string& text, char* infoLog, GLint* infoLogLength)
+{
+    ClearLoadFailure();
+    const GLhandleARB handle = CompileWithTrueLog(shaderType, text.data(), static_cast<GLint>(text.size()));
 
     // A failure the log does not show would otherwise pass as a clean compile.
     if (handle != 0 && CompileFailedWithoutLog(handle)) {
@@ -159,4 +165,13 @@ GLhandleARB LoadShader(GLenum shaderType, const char* path, char* infoLog, GLint
         *infoLogLength = logLength - 1;
     }
     return handle;
+}
+
+GLhandleARB LoadShader(GLenum shaderType, const char* path, char* infoLog, GLint* infoLogLength)
+{
+    std::string text;
+    if (!ReadShaderSource(path, text)) {
+        return 0;
+    }
+    return CompileShaderSource(shaderType, text, infoLog, infoLogLength);
 }

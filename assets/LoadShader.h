@@ -4,6 +4,8 @@
 
 #include "platform/GLee.h"
 
+#include <string>
+
 // Creates a shader object of shaderType, hands it the text of the file at
 // path and compiles it. Returns the handle of a source that compiled, or
 // that failed with a word in the compiler's log, or 0 when:
@@ -37,3 +39,14 @@ GLhandleARB LoadShader(GLenum shaderType, const char* path, char* infoLog, GLint
 // True when the compiled shader object failed to compile and its log is
 // empty, so the log alone would not show the failure.
 bool CompileFailedWithoutLog(GLhandleARB shader);
+
+// The two halves of LoadShader, for a caller that keeps a source's text to
+// compile variants of it later (with a line after its #version, say).
+//
+// The file's text with the checks LoadShader makes of it; false, with
+// LastLoadFailure saying why, in the cases above where it returns 0 before
+// compiling.
+bool ReadShaderSource(const char* path, std::string& text);
+// Compiles the text as LoadShader compiles a file's, with the same true log,
+// the same refusal of a failure without a log and the same log arguments.
+GLhandleARB CompileShaderSource(GLenum shaderType, const std::string& text, char* infoLog, GLint* infoLogLength);

@@ -5,6 +5,8 @@
 
 #include <malloc.h>
 
+#include <csignal>
+
 #include <string>
 
 int main(int argc, char** argv)
@@ -13,6 +15,12 @@ int main(int argc, char** argv)
     // its mmap threshold after the first large free and keep later ones in
     // the heap for good; a fixed threshold hands them back to the system.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+
+    // A write to a closed pipe or a lost display connection fails with EPIPE
+    // like any other failed write, rather than ending the program: a failure
+    // line on a closed stderr still ends with 1, and a lost X server is
+    // reported as such.
+    std::signal(SIGPIPE, SIG_IGN);
 
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {

@@ -4,6 +4,7 @@
 // libepoxy's wrappers of them (<epoxy/wgl.h>): a static libepoxy never gets
 // the per-thread set-up that its wrappers rely on.
 #ifndef _WIN32
+#include <epoxy/egl.h>
 #include <epoxy/glx.h>
 #endif
 
@@ -17,7 +18,7 @@ namespace {
 #ifdef _WIN32
 using ContextHandle = HGLRC;
 #else
-using ContextHandle = GLXContext;
+using ContextHandle = void*;  // a GLXContext or an EGLContext
 #endif
 
 // The extensions of the context they were read from. Scenes ask for an
@@ -30,13 +31,18 @@ struct ExtensionList {
 
 ExtensionList Known;
 
-// Asked of WGL or GLX directly, so it holds whoever made the context current.
+// Asked of WGL, or of GLX and then EGL (SDL makes EGL contexts on Wayland),
+// directly, so it holds whoever made the context current.
 ContextHandle CurrentContext()
 {
 #ifdef _WIN32
     return wglGetCurrentContext();
 #else
-    return glXGetCurrentContext();
+    if (GLXContext glx = glXGetCurrentContext()) {
+        return glx;
+    }
+    const EGLContext egl = eglGetCurrentContext();
+    return egl != EGL_NO_CONTEXT ? egl : nullptr;
 #endif
 }
 

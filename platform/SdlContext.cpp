@@ -4,6 +4,9 @@
 #include "platform/SdlPlatform.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -34,6 +37,37 @@ void SetAttributes(const PIXELFORMATDESCRIPTOR* request, int depth)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, request->cStencilBits);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (request->dwFlags & PFD_DOUBLEBUFFER) != 0 ? 1 : 0);
+}
+
+// The display the GL was asked of, in words: "the X server at :0".
+std::string DisplayName()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "wayland") == 0) {
+        const char* name = std::getenv("WAYLAND_DISPLAY");
+        return std::string("the Wayland compositor at ") + (name != nullptr ? name : "wayland-0");
+    }
+    const char* name = std::getenv("DISPLAY");
+    return std::string("the X server at ") + (name != nullptr ? name : "");
+}
+
+// Why the display gave no GL window, naming the display and what it lacks;
+// SDL says only what it looked for.
+std::string NoOpenGlText(const std::string& sdlReason)
+{
+    if (sdlReason.find("GLX is not supported") != std::string::npos) {
+        // An X server offers GLX only on a screen deep enough for it.
+        std::string text = DisplayName() + " offers no GLX";
+        const int depth = sdlplatform::X11ScreenDepth();
+        if (depth > 0 && depth < 24) {
+            text += " (its screen is " + std::to_string(depth) + " bits deep)";
+        }
+        return text;
+    }
+    if (sdlReason.find("matching GLX visual") != std::string::npos) {
+        return DisplayName() + " has no GLX visual with 8-bit red, green and blue and a depth buffer";
+    }
+    return DisplayName() + " gave no OpenGL window: " + sdlReason;
 }
 
 // The context current now, so that releasing it knows its kind and window.
@@ -113,22 +147,26 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* request)
     if (dc->sdl != nullptr) {
         return FALSE;
     }
+    std::string reason;
     for (int choice = format; choice <= FormatCount; ++choice) {
         SetAttributes(request, DepthChoices[choice - 1]);
         if (!sdlplatform::CreateSdlWindow(dc, true)) {
+            if (reason.empty()) {
+                reason = SDL_GetError();
+            }
             continue;
         }
         int width = 0;
         int height = 0;
         SDL_GetWindowSize(dc->sdl, &width, &height);
         if (!sdlplatform::MakeGlxDrawable(dc, width, height)) {
-            SDL_DestroyWindow(dc->sdl);
-            dc->sdl = nullptr;
+            sdlplatform::DestroySdlWindow(dc);
             return FALSE;
         }
         dc->pixelFormat = choice;
         return TRUE;
     }
+    sdlplatform::Fail(sdlplatform::ErrorNoOpenGl, NoOpenGlText(reason));
     return FALSE;
 }
 
@@ -151,6 +189,7 @@ HGLRC wglCreateContext(HDC dc)
         }
     }
     if (handle == nullptr) {
+        sdlplatform::Fail(sdlplatform::ErrorNoOpenGl, DisplayName() + " made no OpenGL context");
         return nullptr;
     }
     auto* context = new PlatformContext;
@@ -172,6 +211,7 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context)
     const bool made = dc->glxDrawable != 0 ? sdlplatform::MakeGlxCurrent(dc, context->handle)
                                            : SDL_GL_MakeCurrent(dc->sdl, context->handle) == 0;
     if (!made) {
+        sdlplatform::Fail(sdlplatform::ErrorNoOpenGl, "the OpenGL context from " + DisplayName() + " could not be made current");
         return FALSE;
     }
     Current = context;

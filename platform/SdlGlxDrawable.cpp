@@ -22,15 +22,37 @@ Display* DisplayOf(const PlatformWindow* window)
 
 namespace sdlplatform {
 
-bool MakeGlxDrawable(PlatformWindow* window, int width, int height)
+bool X11WindowOf(SDL_Window* sdl, void** display, unsigned long* window)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window->sdl, &info) || info.subsystem != SDL_SYSWM_X11) {
+    if (sdl == nullptr || !SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    *display = info.info.x11.display;
+    *window = info.info.x11.window;
+    return true;
+}
+
+int X11ScreenDepth()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return 0;
+    }
+    const int depth = DefaultDepth(display, DefaultScreen(display));
+    XCloseDisplay(display);
+    return depth;
+}
+
+bool MakeGlxDrawable(PlatformWindow* window, int width, int height)
+{
+    void* x11Display = nullptr;
+    unsigned long parent = 0;
+    if (!X11WindowOf(window->sdl, &x11Display, &parent)) {
         return true;  // another system: the GL draws on the SDL window itself
     }
-    Display* display = info.info.x11.display;
-    const Window parent = info.info.x11.window;
+    Display* display = static_cast<Display*>(x11Display);
     XWindowAttributes parentAttributes;
     if (XGetWindowAttributes(display, parent, &parentAttributes) == 0) {
         return false;
@@ -50,6 +72,7 @@ bool MakeGlxDrawable(PlatformWindow* window, int width, int height)
     }
     XMapWindow(display, child);
     XFlush(display);
+    OwnXWindow(child);
     window->x11Display = display;
     window->glxDrawable = child;
     window->glxVisual = XVisualIDFromVisual(parentAttributes.visual);
@@ -71,6 +94,7 @@ void DestroyGlxDrawable(PlatformWindow* window)
     if (window->glxDrawable == 0) {
         return;
     }
+    DisownXWindow(window->glxDrawable);
     XDestroyWindow(DisplayOf(window), window->glxDrawable);
     XFlush(DisplayOf(window));
     window->glxDrawable = 0;

@@ -90,6 +90,29 @@ private:
     SDL_LogPriority previousPriority_ = SDL_LOG_PRIORITY_CRITICAL;
 };
 
+// SDL_ShowMessageBox with the standard error of whatever shows the box (SDL
+// runs zenity where its own box cannot be drawn) kept out of the program's:
+// GTK's warnings are not the program's lines, and the program says itself
+// why a box could not be shown.
+int ShowQuietly(const SDL_MessageBoxData& box, int* answer)
+{
+    std::fflush(stderr);
+    const int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && quiet >= 0) {
+        dup2(quiet, STDERR_FILENO);
+    }
+    const int result = SDL_ShowMessageBox(&box, answer);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    if (quiet >= 0) {
+        close(quiet);
+    }
+    return result;
+}
+
 }  // namespace
 
 int MessageBoxA(HWND /*owner*/, LPCSTR text, LPCSTR caption, UINT type)
@@ -130,7 +153,11 @@ int MessageBoxA(HWND /*owner*/, LPCSTR text, LPCSTR caption, UINT type)
 
     int answer = 0;
     ErrorCapture errors;
-    if (SDL_ShowMessageBox(&box, &answer) != 0) {
+    const int shown = ShowQuietly(box, &answer);
+    if (shown != 0) {
+        // A box that failed because the display went away: that is the one
+        // thing to say, and the program ends here.
+        sdlplatform::NoticeLostDisplay();
         // The program goes on as if no button had been chosen; the user, who
         // saw no question, learns why from this line.
         std::fprintf(stderr, "%s: the message box \"%s\" could not be shown: %s\n", program_invocation_short_name,

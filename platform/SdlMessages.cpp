@@ -139,7 +139,10 @@ void TranslateWindowEvent(PlatformWindow* window, const SDL_WindowEvent& event)
 
 void TranslateKey(const SDL_KeyboardEvent& event)
 {
-    PlatformWindow* window = WindowOf(event.windowID);
+    // SDL names no window while it waits to take a new focus as its own (it
+    // waits 200 ms after a display-mode change); the key came from the
+    // display to a window of ours all the same, the only one there is.
+    PlatformWindow* window = event.windowID != 0 ? WindowOf(event.windowID) : sdlplatform::OnlyShownWindow();
     const WPARAM key = VirtualKey(event.keysym.sym);
     if (window == nullptr || key == 0) {
         return;
@@ -231,6 +234,8 @@ void PumpEvents()
     SDL_PumpEvents();
     // Outside the event filter: resizing sends events of its own.
     sdlplatform::BringOversizedWindowsBack();
+    // An X error that ends the run asks every window to close.
+    sdlplatform::TakeXErrors();
 
     // A signal's close request waits for a window to take it.
     static bool closePending = false;
@@ -255,7 +260,8 @@ bool TakeWaiting(MSG* message, bool remove)
     if (QuitPosted) {
         *message = MSG{};
         message->message = WM_QUIT;
-        message->wParam = QuitCode;
+        // A run the display ended has failed, however its windows closed.
+        message->wParam = sdlplatform::RunEndedByAnError() ? 1 : QuitCode;
         message->time = SDL_GetTicks();
         if (remove) {
             QuitPosted = false;

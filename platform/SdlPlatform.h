@@ -36,6 +36,7 @@ struct PlatformWindow {
     // On X11 the GL draws into a child window only the layer sizes
     // (SdlGlxDrawable.cpp); elsewhere on the SDL window itself.
     void* x11Display = nullptr;
+    unsigned long x11Window = 0;     // the SDL window's own X window
     unsigned long glxDrawable = 0;
     unsigned long glxVisual = 0;
 };
@@ -51,6 +52,7 @@ namespace sdlplatform {
 // (bit 29), since no system code means that.
 constexpr DWORD ErrorNoDisplay = 0x20000001;
 constexpr DWORD ErrorWindowNotCreated = 0x20000002;
+constexpr DWORD ErrorNoOpenGl = 0x20000003;
 
 // Records a failure for GetLastError, with the text FormatMessageA gives for it.
 void Fail(DWORD code, const std::string& text);
@@ -78,6 +80,16 @@ bool CreateSdlWindow(PlatformWindow* window, bool opengl);
 // Frees the SDL window of a destroyed window once no context needs it.
 void ReleaseSdlWindowIfUnused(PlatformWindow* window);
 
+// Frees the window's SDL window, and its GL drawable, now.
+void DestroySdlWindow(PlatformWindow* window);
+
+// The X display and window of an SDL window; false when it is not on X11.
+bool X11WindowOf(SDL_Window* sdl, void** display, unsigned long* window);
+
+// The depth of the X display's default screen, asked on a connection of
+// its own; 0 when it cannot be opened.
+int X11ScreenDepth();
+
 // The GL drawable of a window on X11: a child window of its SDL window.
 // MakeGlxDrawable leaves glxDrawable 0 (and succeeds) on other systems.
 bool MakeGlxDrawable(PlatformWindow* window, int width, int height);
@@ -101,6 +113,9 @@ void FitGlDrawable(PlatformWindow* window, int* width, int* height);
 // mode back.
 void LeaveFullscreen();
 
+// The one live window on the screen, or null when there are none or several.
+PlatformWindow* OnlyShownWindow();
+
 // Posts WM_CLOSE to every live window; the number of windows it went to.
 int PostCloseToEveryWindow();
 
@@ -108,11 +123,46 @@ int PostCloseToEveryWindow();
 // within that size.
 void BringOversizedWindowsBack();
 
-// From now on SIGINT, SIGTERM and SIGHUP ask the program to close instead of
-// killing it (a second one of the same signal still kills).
-void TurnSignalsIntoCloseRequests();
+// From now on SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2 and SIGALRM
+// ask the program to close instead of killing it (a second one of the same
+// signal still kills), and a crash signal gives a switched display mode back
+// before the crash goes on as it would have (SdlSignals.cpp).
+void InstallSignalHandlers();
 
 // True once for each close request a signal made.
 bool TakeSignalledClose();
+
+// ---- The X display failing under the run (SdlX11Faults.cpp) ----
+
+// Takes over Xlib's handlers for refused requests and a lost connection.
+void WatchXDisplay();
+
+// The X windows this process made, until it destroys them: errors about
+// them are the run's, errors about any other window are a race with its owner.
+void OwnXWindow(unsigned long window);
+void DisownXWindow(unsigned long window);
+
+// Looks at the X errors noted since the last call. One that concerns the run
+// is reported in one line and every window is asked to close; true then.
+bool TakeXErrors();
+
+// True once an X error ended the run: it then ends with exit code 1.
+bool RunEndedByAnError();
+
+// Ends the program with its one line if the X connection has been lost
+// (a message box failed because the server went away, for example).
+void NoticeLostDisplay();
+
+// ---- The desktop mode, given back without SDL (SdlDesktopMode.cpp) ----
+
+// Takes down the X display's screen size and CRTC settings before a switch
+// to a mode of this size, on a second connection, with the requests that set
+// them again.
+void RememberDesktopMode(void* x11Display, int switchedWidth, int switchedHeight);
+// The mode is back the ordinary way: nothing left to give back.
+void ForgetDesktopMode();
+// Sends those requests and waits briefly for the server to carry them out;
+// nothing when no mode is switched. Safe in a signal handler.
+void GiveDesktopModeBack();
 
 }  // namespace sdlplatform

@@ -54,11 +54,7 @@ void CleanUpAtExit()
 {
     sdlplatform::ReleaseCurrentContext();
     for (const std::unique_ptr<PlatformWindow>& window : Windows) {
-        if (window->sdl != nullptr) {
-            sdlplatform::DestroyGlxDrawable(window.get());
-            SDL_DestroyWindow(window->sdl);
-            window->sdl = nullptr;
-        }
+        sdlplatform::DestroySdlWindow(window.get());
     }
     SDL_Quit();
 }
@@ -76,25 +72,43 @@ void SendSizeIfChanged(PlatformWindow* window, int width, int height)
     sdlplatform::Send(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
 }
 
-// Why no display could be reached, naming the one that was tried. SDL says
-// only "x11 not available" (or "No available video device") when no driver
-// found its display.
+// Why no display could be reached, naming each kind that was tried: X at
+// DISPLAY, Wayland at WAYLAND_DISPLAY (tried only where it is set, unless
+// SDL_VIDEODRIVER asks for it). SDL says only "x11 not available" (or "No
+// available video device") when no driver found its display.
 std::string NoDisplayText()
 {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const std::string tried = hint != nullptr ? hint : "x11";
+    const bool triedX = tried.find("x11") != std::string::npos;
+    const bool triedWayland = tried.find("wayland") != std::string::npos;
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool xSet = x != nullptr && x[0] != '\0';
+    const bool waylandSet = wayland != nullptr && wayland[0] != '\0';
     const std::string sdlReason = SDL_GetError();
-    std::string text;
-    if (x == nullptr || x[0] == '\0') {
-        text = "no X display could be opened: DISPLAY is not set";
-    } else if (sdlReason.empty() || sdlReason == "No available video device" ||
-               sdlReason.find(" not available") != std::string::npos) {
-        text = std::string("no X display could be opened at ") + x;
-    } else {
-        return std::string("the display at ") + x + " could not be used: " + sdlReason;
+    const bool unspecific = sdlReason.empty() || sdlReason == "No available video device" ||
+                            sdlReason.find(" not available") != std::string::npos;
+    if (!unspecific && xSet && triedX) {
+        return std::string("the X display at ") + x + " could not be used: " + sdlReason;
     }
-    if (wayland != nullptr && wayland[0] != '\0') {
-        text += std::string(", nor the Wayland display ") + wayland;
+    const std::string xPart = xSet ? std::string("no X server answers at ") + x : "DISPLAY is not set";
+    const std::string waylandPart =
+        waylandSet ? std::string("no Wayland compositor answers at ") + wayland : "WAYLAND_DISPLAY is not set";
+    std::string text;
+    if (triedX && !xSet && !waylandSet) {
+        text = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    } else if (triedX && (triedWayland || !waylandSet)) {
+        text = xPart + ", and " + waylandPart;
+    } else if (triedX) {
+        text = xPart;
+    } else {
+        text = waylandPart;
+    }
+    text = "no display could be opened: " + text;
+    if (chosen != nullptr && chosen[0] != '\0') {
+        text += std::string(" (SDL_VIDEODRIVER=") + chosen + ")";
     }
     return text;
 }
@@ -120,13 +134,17 @@ bool EnsureVideo()
     if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") != nullptr ? "x11,wayland" : "x11");
     }
+    // Xlib's handlers are ours before SDL starts, as SDL puts back at its
+    // end the ones it found, and ours again once it has set its own.
+    WatchXDisplay();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Fail(ErrorNoDisplay, NoDisplayText());
         return false;
     }
     started = true;
+    WatchXDisplay();
     std::atexit(CleanUpAtExit);
-    TurnSignalsIntoCloseRequests();
+    InstallSignalHandlers();
     return true;
 }
 
@@ -164,15 +182,28 @@ bool CreateSdlWindow(PlatformWindow* window, bool opengl)
     }
     SDL_SetWindowData(sdl, "platform", window);
     window->sdl = sdl;
+    if (X11WindowOf(sdl, &window->x11Display, &window->x11Window)) {
+        OwnXWindow(window->x11Window);
+    }
     return true;
+}
+
+void DestroySdlWindow(PlatformWindow* window)
+{
+    if (window->sdl == nullptr) {
+        return;
+    }
+    DestroyGlxDrawable(window);
+    DisownXWindow(window->x11Window);
+    window->x11Window = 0;
+    SDL_DestroyWindow(window->sdl);
+    window->sdl = nullptr;
 }
 
 void ReleaseSdlWindowIfUnused(PlatformWindow* window)
 {
-    if (window->destroyed && window->contexts == 0 && window->sdl != nullptr) {
-        DestroyGlxDrawable(window);
-        SDL_DestroyWindow(window->sdl);
-        window->sdl = nullptr;
+    if (window->destroyed && window->contexts == 0) {
+        DestroySdlWindow(window);
     }
 }
 
@@ -183,6 +214,21 @@ void LeaveFullscreen()
             SDL_SetWindowFullscreen(window->sdl, 0);
         }
     }
+    ForgetDesktopMode();
+}
+
+PlatformWindow* OnlyShownWindow()
+{
+    PlatformWindow* found = nullptr;
+    for (const std::unique_ptr<PlatformWindow>& window : Windows) {
+        if (Live(window.get()) && window->shown) {
+            if (found != nullptr) {
+                return nullptr;
+            }
+            found = window.get();
+        }
+    }
+    return found;
 }
 
 int PostCloseToEveryWindow()
@@ -352,6 +398,11 @@ BOOL ShowWindow(HWND window, int command)
         SDL_HideWindow(window->sdl);
         window->shown = false;
         return wasVisible;
+    }
+    SDL_DisplayMode mode;
+    if (window->fullscreen && !window->shown && PendingFullscreenMode(&mode)) {
+        // Showing it switches the display mode.
+        RememberDesktopMode(window->x11Display, mode.w, mode.h);
     }
     SDL_ShowWindow(window->sdl);
     window->shown = true;

@@ -97,7 +97,14 @@ template <class Scene, class Routing>
 int Shell<Scene, Routing>::StartupFailed(const ProgramInfo& program, const char* what)
 {
     const char* reason = StartupFailureReason();
-    if (reason != nullptr) {
+    if (StartupFailureIsTheDisplays()) {
+        // Why the platform could make no context, when it said (the display
+        // offers no OpenGL, or no format for it).
+        char text[256];
+        const char* why = PlatformReason(text, sizeof text);
+        std::fprintf(stderr, "%s: start-up failed: no OpenGL on this display: %s\n", program.name,
+                     why != nullptr ? why : reason);
+    } else if (reason != nullptr) {
         std::fprintf(stderr, "%s: start-up failed: %s: %s\n", program.name, what, reason);
     } else {
         std::fprintf(stderr, "%s: start-up failed: %s\n", program.name, what);

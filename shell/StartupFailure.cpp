@@ -7,6 +7,7 @@ namespace {
 
 char Reason[512];
 bool HasReason = false;
+bool DisplaysReason = false;
 
 }  // namespace
 
@@ -22,13 +23,28 @@ void ReportStartupFailure(const char* format, ...)
     HasReason = true;
 }
 
+void ReportNoOpenGl()
+{
+    if (HasReason) {
+        return;
+    }
+    ReportStartupFailure("%s", kNoOpenGlContext);
+    DisplaysReason = true;
+}
+
 const char* StartupFailureReason()
 {
     return HasReason ? Reason : nullptr;
 }
 
+bool StartupFailureIsTheDisplays()
+{
+    return HasReason && DisplaysReason;
+}
+
 void ClearStartupFailure()
 {
     HasReason = false;
+    DisplaysReason = false;
     Reason[0] = '\0';
 }

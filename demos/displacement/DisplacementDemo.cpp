@@ -101,7 +101,7 @@ std::vector<float> CellCentres(const Mesh& grid, const HeightMap& map)
 bool DisplacementDemo::Init()
 {
     if (!GLeeInit()) {
-        ReportStartupFailure("no OpenGL context with extensions");
+        ReportNoOpenGl();
         return false;
     }
     clock = 0.0;

@@ -3,12 +3,12 @@
 #include "assets/DataFile.h"
 #include "assets/LoadShader.h"
 #include "assets/TgaImage.h"
+#include "demos/parallax/InfoLog.h"
 #include "geometry/MeshBuilders.h"
 #include "shell/StartupFailure.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <new>
 #include <string>
 
@@ -37,30 +37,6 @@ void DeleteTangents(Vector3** tangents)
     *tangents = nullptr;
 }
 
-// Prints a shader or program object's whole info log on stderr, so a refused
-// source shows every line of what the compiler said, not only the part that
-// fits the scene's fixed log buffer.
-void PrintInfoLog(GLhandleARB object, const char* what)
-{
-    GLint length = 0;
-    glGetObjectParameterivARB(object, GL_OBJECT_INFO_LOG_LENGTH_ARB, &length);
-    if (length <= 1) {
-        return;
-    }
-    char* log = new (std::nothrow) char[static_cast<std::size_t>(length)];
-    if (log == nullptr) {
-        return;
-    }
-    GLsizei written = 0;
-    glGetInfoLogARB(object, length, &written, log);
-    if (written < 0 || written >= length) {
-        written = length - 1;
-    }
-    log[written] = '\0';
-    std::fprintf(stderr, "%s:\n%s%s", what, log, (written > 0 && log[written - 1] == '\n') ? "" : "\n");
-    delete[] log;
-}
-
 // Names a data file the loaders refused, with their reason when they gave
 // one ("... is a FIFO, not a regular file"), else with what failed.
 void ReportFileFailure(const char* file, const char* failed)
@@ -73,11 +49,17 @@ void ReportFileFailure(const char* file, const char* failed)
     }
 }
 
-// Loads one 512 x 512, 32-bit image into a new texture bound on the active
-// unit. The upload is of a fixed size, so any other image is refused rather
+// Loads one 512 x 512, 32-bit image, found in the working directory or
+// beside the program, into a new texture bound on the active unit. The upload is of a fixed size, so any other image is refused rather
 // than read past its pixels.
-bool LoadTexture(TgaImage& image, const char* file, GLuint& texture)
+bool LoadTexture(TgaImage& image, const char* name, GLuint& texture)
 {
+    const std::string found = FindDataFile(name);
+    if (found.empty()) {
+        ReportFileFailure(name, "cannot find");
+        return false;
+    }
+    const char* file = found.c_str();
     if (!image.Load(file)) {
         ReportFileFailure(file, "cannot load");
         return false;
@@ -106,13 +88,20 @@ bool LoadTexture(TgaImage& image, const char* file, GLuint& texture)
     return true;
 }
 
-// Compiles one source file. Accepted only when the compiler's log is empty:
-// a warning refuses the shader as much as an error does.
-bool CompileShader(GLenum type, const char* file, GLhandleARB& shader)
+// Compiles one source file, found as the images are, whose text is kept in
+// `source` for the techniques made from it later. Accepted only when the
+// compiler's log is empty: a warning refuses the shader as much as an error does.
+bool CompileShader(GLenum type, const char* name, GLhandleARB& shader, std::string& source)
 {
+    const std::string found = FindDataFile(name);
+    if (found.empty()) {
+        ReportFileFailure(name, "cannot find");
+        return false;
+    }
+    const char* file = found.c_str();
     char infoLog[InfoLogCapacity];
     GLint infoLogLength = InfoLogCapacity;
-    shader = LoadShader(type, file, infoLog, &infoLogLength);
+    shader = ReadShaderSource(file, source) ? CompileShaderSource(type, source, infoLog, &infoLogLength) : 0;
     if (shader == 0) {
         ReportFileFailure(file, "cannot read");
         return false;
@@ -159,7 +148,7 @@ ParallaxDemo::~ParallaxDemo()
 bool ParallaxDemo::Init()
 {
     if (!GLeeInit()) {
-        ReportStartupFailure("no OpenGL context with an extension string is current");
+        ReportNoOpenGl();
         return false;
     }
     if (!OffersWhatTheSceneUses()) {
@@ -195,10 +184,12 @@ bool ParallaxDemo::Init()
         }
     }
 
-    if (!CompileShader(GL_VERTEX_SHADER_ARB, ParallaxVertexShaderFile, vertexShader)) {
+    std::string vertexSource;
+    std::string fragmentSource;
+    if (!CompileShader(GL_VERTEX_SHADER_ARB, ParallaxVertexShaderFile, vertexShader, vertexSource)) {
         return false;
     }
-    if (!CompileShader(GL_FRAGMENT_SHADER_ARB, ParallaxFragmentShaderFile, fragmentShader)) {
+    if (!CompileShader(GL_FRAGMENT_SHADER_ARB, ParallaxFragmentShaderFile, fragmentShader, fragmentSource)) {
         return false;
     }
 
@@ -216,15 +207,16 @@ bool ParallaxDemo::Init()
     }
     glUseProgramObjectARB(program);
 
-    const GLint tangentLocation = glGetAttribLocationARB(program, "rm_Tangent");
-    if (tangentLocation < 0) {
+    GLint location = glGetAttribLocationARB(program, "rm_Tangent");
+    if (location < 0) {
         ReportStartupFailure("the shader program has no active attribute rm_Tangent");
         return false;
     }
-    glEnableVertexAttribArrayARB(static_cast<GLuint>(tangentLocation));
-    glVertexAttribPointerARB(static_cast<GLuint>(tangentLocation), 3, GL_FLOAT, GL_FALSE, 0, tangents);
+    tangentLocation = static_cast<GLuint>(location);
+    glEnableVertexAttribArrayARB(tangentLocation);
+    glVertexAttribPointerARB(tangentLocation, 3, GL_FLOAT, GL_FALSE, 0, tangents);
 
-    GLint location = glGetUniformLocationARB(program, "TextureColor");
+    location = glGetUniformLocationARB(program, "TextureColor");
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, colorTexture);
     glUniform1iARB(location, 0);
@@ -239,6 +231,12 @@ bool ParallaxDemo::Init()
         ReportStartupFailure("OpenGL reported error 0x%04X while setting up the scene", static_cast<unsigned>(error));
         return false;
     }
+
+    // The start program is technique 7; the others are made when asked for.
+    techniques.Begin(program, vertexShader, fragmentSource, tangentLocation);
+    technique = Technique::ReliefAndShadow;
+    showingReference = false;
+    shownProgram = program;
     return true;
 }
 
@@ -250,6 +248,9 @@ bool ParallaxDemo::Shutdown()
 
 void ParallaxDemo::ReleaseAll()
 {
+    techniques.Release();
+    overlay.Release();
+    shownProgram = 0;
     DeleteMesh(&mesh);
     DeleteTangents(&tangents);
     if (vertexShader != 0) {
@@ -285,6 +286,7 @@ void ParallaxDemo::Resize(int newWidth, int newHeight)
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), 1.0, 1000.0);
+    ForgetMeasure();
 }
 
 void ParallaxDemo::Advance(double seconds)
@@ -293,6 +295,20 @@ void ParallaxDemo::Advance(double seconds)
 }
 
 void ParallaxDemo::Render()
+{
+    if (measureAsked) {
+        // Before the frame's own drawing, so the frame shown is the usual one.
+        measureAsked = false;
+        MeasureView();
+    }
+    DrawView(shownProgram);
+    if (overlay.Shown()) {
+        DrawOverlay();
+    }
+}
+
+// The frame with the program `drawn`, which is in use.
+void ParallaxDemo::DrawView(GLhandleARB drawn)
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -310,10 +326,10 @@ void ParallaxDemo::Render()
     glLoadIdentity();
     gluLookAt(ex, ey, ez, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0);
 
-    glUniform3fARB(glGetUniformLocationARB(program, "v3LightPos"), lightX, LightHeight, lightZ);
+    glUniform3fARB(glGetUniformLocationARB(drawn, "v3LightPos"), lightX, LightHeight, lightZ);
     // The shader interface carries the eye with its third component negated,
     // the form shaders written for this program expect; ours negates it back.
-    glUniform3fARB(glGetUniformLocationARB(program, "v3ViewPosition"), ex, ey, -ez);
+    glUniform3fARB(glGetUniformLocationARB(drawn, "v3ViewPosition"), ex, ey, -ez);
 
     glEnable(GL_CULL_FACE);
     mesh->Draw(false, true, false, true);
@@ -329,10 +345,12 @@ void ParallaxDemo::RotateCamera(int dx, int dy)
     const double toRadians = static_cast<double>(RadiansPerDegree);
     cameraAzimuth = static_cast<float>(static_cast<double>(cameraAzimuth) + dx * third * toRadians);
     cameraPolar = static_cast<float>(static_cast<double>(cameraPolar) + dy * third * toRadians);
+    ForgetMeasure();
 }
 
 void ParallaxDemo::MoveLight(int dx, int dy)
 {
     lightX = static_cast<float>(static_cast<double>(lightX) + static_cast<double>(LightGain) * dx);
     lightZ = static_cast<float>(static_cast<double>(lightZ) + static_cast<double>(LightGain) * dy);
+    ForgetMeasure();
 }

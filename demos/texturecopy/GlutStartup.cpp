@@ -1,20 +1,39 @@
 #include "demos/texturecopy/GlutStartup.h"
 
 #include "platform/GLee.h"
+#include "shell/StartupFailure.h"
 
 #include <GL/freeglut.h>
 
 #include <cstdlib>
 
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#include "platform/XDisplay.h"
+#endif
+
+namespace {
+
+bool Started = false;
+
+}  // namespace
+
 bool StartGlut()
 {
-    static bool started = false;
-    if (started) {
+    if (Started) {
         return true;
     }
     if (!GLeeInit()) {
         return false;
     }
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+    // freeglut is X11's alone, whatever draws the window: on Wayland it
+    // needs XWayland.
+    char reason[160];
+    if (!XDisplayReachable(reason, sizeof reason)) {
+        ReportStartupFailure("GLUT needs an X display (XWayland, under Wayland): %s", reason);
+        return false;
+    }
+#endif
 #ifdef _WIN32
     // freeglut on Windows takes a DISPLAY variable for the name of a display
     // device and warns when there is none of that name. On Windows the
@@ -27,6 +46,11 @@ bool StartGlut()
     char* arguments[] = {name, nullptr};
     int count = 1;
     glutInit(&count, arguments);
-    started = true;
+    Started = true;
     return true;
+}
+
+bool GlutStarted()
+{
+    return Started;
 }

@@ -1,5 +1,6 @@
 #include "demos/texturecopy/TextureCopyDemo.h"
 
+#include "demos/texturecopy/GlutStartup.h"
 #include "platform/GLee.h"
 #include "shell/StartupFailure.h"
 
@@ -49,7 +50,11 @@ TextureCopyDemo::~TextureCopyDemo() {}
 bool TextureCopyDemo::Init()
 {
     if (!GLeeInit()) {
-        ReportStartupFailure("no OpenGL context with an extension string is current");
+        ReportNoOpenGl();
+        return false;
+    }
+    if (!GlutStarted()) {
+        ReportStartupFailure("GLUT was not started");  // StartGlut has said why, when it was asked
         return false;
     }
     clock = 0.0;

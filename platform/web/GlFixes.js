@@ -33,11 +33,13 @@
  *   glDrawArrays       where the emulation copied as many vertices as there
  *                      are indices (24,576 for Stampfield's 4,225), reading
  *                      past the arrays; and the two additions above
- *   gl*FramebufferEXT, GL_EXT_framebuffer_object, which the emulation
- *   gl*RenderbufferEXT names: WebGL 1's framebuffer objects under the
- *                      extension's names
+ *   gl*FramebufferEXT, GL_EXT_framebuffer_object, which the emulation names
+ *   gl*RenderbufferEXT among its extensions but leaves out: WebGL's own
+ *                      framebuffer objects, which are that extension's
  *   glGenQueries,      OpenGL 1.5's query objects for GL_ARB_timer_query's
- *   glBeginQuery, ...  GL_TIME_ELAPSED, over EXT_disjoint_timer_query
+ *   glBeginQuery, ...  GL_TIME_ELAPSED, over EXT_disjoint_timer_query where
+ *                      the browser offers it; without it, an OpenGL error,
+ *                      outputs left as they were
  */
 
 var LibraryVelkorGL = {
@@ -572,6 +574,35 @@ var LibraryVelkorGL = {
     GL.recordError(0x502 /* GL_INVALID_OPERATION */);
   },
 
+  // GL_EXT_framebuffer_object is OpenGL ES 2.0's framebuffer objects under
+  // other names: the same arguments, the same enumerant values.
+  glGenFramebuffersEXT__deps: ['glGenFramebuffers'],
+  glGenFramebuffersEXT: function(n, ids) { _glGenFramebuffers(n, ids); },
+  glDeleteFramebuffersEXT__deps: ['glDeleteFramebuffers'],
+  glDeleteFramebuffersEXT: function(n, ids) { _glDeleteFramebuffers(n, ids); },
+  glBindFramebufferEXT__deps: ['glBindFramebuffer'],
+  glBindFramebufferEXT: function(target, framebuffer) { _glBindFramebuffer(target, framebuffer); },
+  glFramebufferTexture2DEXT__deps: ['glFramebufferTexture2D'],
+  glFramebufferTexture2DEXT: function(target, attachment, textarget, texture, level) {
+    _glFramebufferTexture2D(target, attachment, textarget, texture, level);
+  },
+  glFramebufferRenderbufferEXT__deps: ['glFramebufferRenderbuffer'],
+  glFramebufferRenderbufferEXT: function(target, attachment, renderbuffertarget, renderbuffer) {
+    _glFramebufferRenderbuffer(target, attachment, renderbuffertarget, renderbuffer);
+  },
+  glCheckFramebufferStatusEXT__deps: ['glCheckFramebufferStatus'],
+  glCheckFramebufferStatusEXT: function(target) { return _glCheckFramebufferStatus(target); },
+  glGenRenderbuffersEXT__deps: ['glGenRenderbuffers'],
+  glGenRenderbuffersEXT: function(n, ids) { _glGenRenderbuffers(n, ids); },
+  glDeleteRenderbuffersEXT__deps: ['glDeleteRenderbuffers'],
+  glDeleteRenderbuffersEXT: function(n, ids) { _glDeleteRenderbuffers(n, ids); },
+  glBindRenderbufferEXT__deps: ['glBindRenderbuffer'],
+  glBindRenderbufferEXT: function(target, renderbuffer) { _glBindRenderbuffer(target, renderbuffer); },
+  glRenderbufferStorageEXT__deps: ['glRenderbufferStorage'],
+  glRenderbufferStorageEXT: function(target, internalformat, width, height) {
+    _glRenderbufferStorage(target, internalformat, width, height);
+  },
+
   glVertexAttribPointer__deps: ['$VelkorGL'],
   glVertexAttribPointer: function(index, size, type, normalized, stride, pointer) {
     var state = VelkorGL.context();
@@ -641,25 +672,6 @@ var LibraryVelkorGL = {
     GLImmediate.flush(null, first);
     GLImmediate.mode = -1;
   },
-
-  // Framebuffer objects are core in WebGL 1, as in OpenGL ES 2.0, whose are
-  // GL_EXT_framebuffer_object's; the emulation offers the extension by name
-  // but has only the core names.
-  glIsRenderbufferEXT: 'glIsRenderbuffer',
-  glBindRenderbufferEXT: 'glBindRenderbuffer',
-  glDeleteRenderbuffersEXT: 'glDeleteRenderbuffers',
-  glGenRenderbuffersEXT: 'glGenRenderbuffers',
-  glRenderbufferStorageEXT: 'glRenderbufferStorage',
-  glGetRenderbufferParameterivEXT: 'glGetRenderbufferParameteriv',
-  glIsFramebufferEXT: 'glIsFramebuffer',
-  glBindFramebufferEXT: 'glBindFramebuffer',
-  glDeleteFramebuffersEXT: 'glDeleteFramebuffers',
-  glGenFramebuffersEXT: 'glGenFramebuffers',
-  glCheckFramebufferStatusEXT: 'glCheckFramebufferStatus',
-  glFramebufferTexture2DEXT: 'glFramebufferTexture2D',
-  glFramebufferRenderbufferEXT: 'glFramebufferRenderbuffer',
-  glGetFramebufferAttachmentParameterivEXT: 'glGetFramebufferAttachmentParameteriv',
-  glGenerateMipmapEXT: 'glGenerateMipmap',
 
   // Query objects: WebGL 1 has only EXT_disjoint_timer_query's, which time
   // GL_TIME_ELAPSED (GL_ARB_timer_query's target; GLeeEnabled offers that

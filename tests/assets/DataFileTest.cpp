@@ -117,4 +117,73 @@ TEST_F(DataFileTest, EachLoadForgetsTheReasonBefore)
     EXPECT_EQ(LastLoadFailure(), nullptr) << "a refused header gives no reason of its own";
 }
 
+// ---- finding a data file ------------------------------------------------------
+
+// The test's own executable stands for a data file that is beside the
+// program and nowhere else.
+const char* const kThisProgram = VELKOR_THIS_PROGRAM;
+
+class FindDataFileTest : public DataFileTest {
+protected:
+    // Each case runs in the test's empty folder, and goes back after.
+    void SetUp() override
+    {
+        DataFileTest::SetUp();
+        std::error_code error;
+        previous_ = std::filesystem::current_path(error);
+        std::filesystem::current_path(folder_.Path(), error);
+        ASSERT_FALSE(error) << error.message();
+        ClearLoadFailure();
+    }
+    void TearDown() override
+    {
+        std::error_code error;
+        std::filesystem::current_path(previous_, error);
+    }
+
+    std::filesystem::path previous_;
+};
+
+// The working directory first, whatever is there under the name.
+TEST_F(FindDataFileTest, TakesTheWorkingDirectorysEntryAsItIs)
+{
+    ASSERT_TRUE(folder_.Write(kThisProgram, std::string("not the program")));
+    EXPECT_EQ(FindDataFile(kThisProgram), kThisProgram);
+    std::error_code error;
+    std::filesystem::create_directory("a-directory", error);
+    EXPECT_EQ(FindDataFile("a-directory"), "a-directory") << "refused when opened, not passed over";
+}
+
+// Then the program's folder: the path there.
+TEST_F(FindDataFileTest, FindsAFileBesideTheProgram)
+{
+    const std::string found = FindDataFile(kThisProgram);
+    ASSERT_FALSE(found.empty()) << Reason();
+    const std::filesystem::path path(found);
+    EXPECT_TRUE(path.is_absolute()) << found;
+    EXPECT_EQ(path.filename().string(), kThisProgram);
+    EXPECT_TRUE(std::filesystem::is_regular_file(path)) << found;
+}
+
+// In neither: nothing, and the reason names both folders.
+TEST_F(FindDataFileTest, NamesBothFoldersWhenNeitherHasTheFile)
+{
+    EXPECT_EQ(FindDataFile("velkor-nowhere.txt"), "");
+    const std::string reason = Reason();
+    const std::string lead = "is in neither the working directory (";
+    EXPECT_EQ(reason.rfind(lead, 0), 0u) << reason;
+    const std::string leaf = std::filesystem::path(folder_.Path()).filename().string();
+    EXPECT_NE(reason.find(leaf + ") nor the program's folder ("), std::string::npos) << reason;
+    EXPECT_EQ(reason.back(), ')') << reason;
+}
+
+// A name with a folder in it is the caller's path, looked for nowhere else.
+TEST_F(FindDataFileTest, TakesANameWithAFolderAsItIs)
+{
+    const std::string path = folder_.File("velkor-nowhere.txt");
+    EXPECT_EQ(FindDataFile(path.c_str()), path);
+    EXPECT_EQ(FindDataFile(nullptr), "");
+    EXPECT_STREQ(LastLoadFailure(), "has no name");
+}
+
 }  // namespace

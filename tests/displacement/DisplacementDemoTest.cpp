@@ -521,7 +521,8 @@ TEST(DisplacementInit, FailsWithoutAContextAndSaysWhy)
     DisplacementDemo* demo = new DisplacementDemo();
     EXPECT_FALSE(demo->Init());
     ASSERT_NE(StartupFailureReason(), nullptr);
-    EXPECT_STREQ(StartupFailureReason(), "no OpenGL context with extensions");
+    EXPECT_STREQ(StartupFailureReason(), kNoOpenGlContext);
+    EXPECT_TRUE(StartupFailureIsTheDisplays()) << "the display's lack, not the scene's";
     EXPECT_EQ(demo->grid, nullptr);
     EXPECT_EQ(demo->heightMap.heights, nullptr);
     delete demo;

@@ -5,10 +5,13 @@
 // code 0. Started in an empty folder it ends with code 1 and names the file
 // it could not load.
 #include "tests/support/BrightfoldColours.h"
+#include "tests/support/OverlayReader.h"
 #include "tests/support/ProgramTest.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <utility>
 
@@ -125,6 +128,38 @@ TEST_F(BrightfoldProgram, RightDragMovesTheLight)
     EXPECT_GT(ChangedPixels(before, after, 40), a.lit / 10);
 }
 
+// Real key presses: 3 takes offset parallax, Q measures the view against
+// the reference, R shows the reference and R again goes back, H hides the
+// overlay and shows it again; the run still ends with 0 and says nothing.
+TEST_F(BrightfoldProgram, KeysChooseTheTechniqueMeasureItAndHideTheOverlay)
+{
+    const RgbImage start = Capture();
+    EXPECT_TRUE(ReadOverlay(start).empty());
+    ASSERT_TRUE(TapKeyInWindow(XK_3));
+    EXPECT_TRUE(WaitForOverlayLine(0, "3: Offset parallax")) << OverlayNow();
+
+    ASSERT_TRUE(TapKeyInWindow(XK_q));
+    const std::regex figure("[0-9]+\\.[0-9] dB against the reference");
+    const std::int64_t deadline = MonotonicMs() + kWaitMs;
+    std::string measured = OverlayLine(Capture(), 1);
+    while (!std::regex_match(measured, figure) && MonotonicMs() < deadline) {
+        measured = OverlayLine(Capture(), 1);
+    }
+    EXPECT_TRUE(std::regex_match(measured, figure)) << OverlayNow();
+
+    ASSERT_TRUE(TapKeyInWindow(XK_r));
+    EXPECT_TRUE(WaitForOverlayLine(0, "Reference")) << OverlayNow();
+    ASSERT_TRUE(TapKeyInWindow(XK_r));
+    EXPECT_TRUE(WaitForOverlayLine(0, "3: Offset parallax")) << OverlayNow();
+    ASSERT_TRUE(TapKeyInWindow(XK_h));
+    EXPECT_TRUE(WaitForNoOverlay()) << OverlayNow();
+    EXPECT_GT(ChangedPixels(start, Capture(), 24), 1000) << "offset parallax draws its own picture";
+    ASSERT_TRUE(TapKeyInWindow(XK_h));
+    EXPECT_TRUE(WaitForOverlayLine(0, "3: Offset parallax")) << OverlayNow();
+    ASSERT_TRUE(TapKeyInWindow(XK_Escape));
+    ExpectCleanExit();
+}
+
 // In a folder without the data files start-up fails on the first file read,
 // the colour image: exit code 1 and a failure line that names it.
 TEST(BrightfoldWithoutFiles, EndsWithCodeOneAndNamesTheFirstMissingFile)
@@ -132,8 +167,13 @@ TEST(BrightfoldWithoutFiles, EndsWithCodeOneAndNamesTheFirstMissingFile)
     const TempFolder empty("velkor-brightfold-empty");
     ASSERT_FALSE(empty.Path().empty());
     const ProgramInfo& brightfold = TheProgram("Brightfold");
+    // A copy of the program alone in the folder: no data file in its working
+    // directory, nor beside it.
+    std::error_code error;
+    std::filesystem::copy_file(ProgramPath(brightfold.name), empty.File(brightfold.name), error);
+    ASSERT_FALSE(error) << error.message();
     ProgramSession s;
-    ASSERT_TRUE(s.StartServer() && s.Launch(ProgramPath(brightfold.name), empty.Path()) &&
+    ASSERT_TRUE(s.StartServer() && s.Launch(empty.File(brightfold.name), empty.Path()) &&
                 s.Answer(brightfold.title, XK_Escape))
         << s.Report();
     EXPECT_EQ(s.ExitCode(), 1) << s.Report();

@@ -158,12 +158,15 @@ TEST_P(ParallaxInitFailureTest, InitFailsAndNamesTheCause)
             EXPECT_NE(std::string(reason).find(part), std::string::npos) << "reason: " << reason;
         }
     }
-    // A missing file is named, then described in the system's own words.
+    // A missing file is named first, with both places it was looked for:
+    // the working directory, which is the test's folder, and the folder of
+    // the test program.
     const bool missing = c.image == nullptr && c.contents == nullptr;
-    const std::string named = std::string(c.file) + " ";
     if (missing) {
-        ASSERT_EQ(std::string(reason).rfind(named, 0), 0u) << "reason: " << reason;
-        EXPECT_TRUE(IsMissingFileReason(reason + named.size())) << "reason: " << reason;
+        const std::string text = reason;
+        EXPECT_EQ(text.rfind(std::string(c.file) + " ", 0), 0u) << "reason: " << reason;
+        const std::string leaf = folder.Path().substr(folder.Path().find_last_of("/\\") + 1);
+        EXPECT_NE(text.find(leaf + ") nor"), std::string::npos) << "the working directory is named: " << reason;
     }
 
     // What Init made before it gave up goes with the scene.
@@ -186,13 +189,13 @@ INSTANTIATE_TEST_SUITE_P(
     Causes, ParallaxInitFailureTest,
     ::testing::Values(
         FailureCase{"MissingColourImage", ParallaxColorTextureFile, nullptr, nullptr, nullptr,
-                    {"parallax_color_texture.tga cannot be opened: ", nullptr}},
+                    {"parallax_color_texture.tga is in neither the working directory (", ") nor the program's folder ("}},
         FailureCase{"MissingNormBumpImage", ParallaxNormBumpTextureFile, nullptr, nullptr, nullptr,
-                    {"parallax_normbump_texture.tga cannot be opened: ", nullptr}},
+                    {"parallax_normbump_texture.tga is in neither the working directory (", ") nor the program's folder ("}},
         FailureCase{"MissingVertexShader", ParallaxVertexShaderFile, nullptr, nullptr, nullptr,
-                    {"parallax_vert_shad.txt cannot be opened: ", nullptr}},
+                    {"parallax_vert_shad.txt is in neither the working directory (", ") nor the program's folder ("}},
         FailureCase{"MissingFragmentShader", ParallaxFragmentShaderFile, nullptr, nullptr, nullptr,
-                    {"parallax_frag_shad.txt cannot be opened: ", nullptr}},
+                    {"parallax_frag_shad.txt is in neither the working directory (", ") nor the program's folder ("}},
         FailureCase{"EmptyVertexShader", ParallaxVertexShaderFile, "", nullptr, nullptr,
                     {"parallax_vert_shad.txt is empty", nullptr}},
         FailureCase{"NulInFragmentShader", ParallaxFragmentShaderFile, nullptr, FragmentWithNul, nullptr,

@@ -1,6 +1,7 @@
 // The shell on the real SDL2 layer under conditions a user does not choose:
-// a signal to end the program, a resize far past what the GL can render, an
-// X server whose fonts cannot draw the start-up question, an old OpenGL.
+// a signal to end the program, a crash in fullscreen, a resize far past what
+// the GL can render, an X server whose fonts cannot draw the start-up
+// question, an old OpenGL.
 // Each probe runs on a private Xvfb of its own.
 #include "tests/platform/ProbeSession.h"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,23 @@ constexpr int kLargeScreenHeight = 1024;
 bool SendSignal(const ProbeSession& s, int signal)
 {
     return s.run.Pid() > 0 && kill(s.run.Pid(), signal) == 0;
+}
+
+// The probe started on a larger screen that offers its size as a second
+// mode, and running in fullscreen there after a Yes.
+void StartInFullscreen(ProbeSession& s, const std::vector<std::string>& env = {})
+{
+    ServerOptions options;
+    options.modeWidth = kDeltaProbe.width;
+    options.modeHeight = kDeltaProbe.height;
+    ASSERT_TRUE(s.Start(kDeltaProbe, kLargeScreenWidth, kLargeScreenHeight, env, options));
+    ASSERT_TRUE(s.AnswerQuestion(XK_Return)) << s.Report();
+    ASSERT_TRUE(s.WaitForRunning()) << s.Report();
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(s.client.ScreenSize(&width, &height));
+    ASSERT_EQ(width, kDeltaProbe.width) << "Yes switches to the probe's mode";
+    ASSERT_EQ(height, kDeltaProbe.height);
 }
 
 // ------------------------------------------------------------- signals
@@ -46,19 +65,10 @@ TEST_P(CloseSignal, EndsTheRunLikeClosingTheWindow)
 TEST_P(CloseSignal, InFullscreenRestoresTheDisplayMode)
 {
     ProbeSession s;
-    ServerOptions options;
-    options.modeWidth = kDeltaProbe.width;
-    options.modeHeight = kDeltaProbe.height;
-    ASSERT_TRUE(s.Start(kDeltaProbe, kLargeScreenWidth, kLargeScreenHeight, {}, options));
-    ASSERT_TRUE(s.AnswerQuestion(XK_Return)) << s.Report();
-    ASSERT_TRUE(s.WaitForRunning()) << s.Report();
+    ASSERT_NO_FATAL_FAILURE(StartInFullscreen(s));
+    ASSERT_TRUE(SendSignal(s, GetParam()));
     int width = 0;
     int height = 0;
-    ASSERT_TRUE(s.client.ScreenSize(&width, &height));
-    ASSERT_EQ(width, kDeltaProbe.width) << "Yes switches to the probe's mode";
-    ASSERT_EQ(height, kDeltaProbe.height);
-
-    ASSERT_TRUE(SendSignal(s, GetParam()));
     EXPECT_EQ(s.ExitCode(), 0) << s.Report();
     ExpectOrderlyRun(s.Lines(), kDeltaProbe);
     ASSERT_TRUE(s.client.ScreenSize(&width, &height));
@@ -67,8 +77,60 @@ TEST_P(CloseSignal, InFullscreenRestoresTheDisplayMode)
     EXPECT_EQ(s.run.Stderr(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, CloseSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Signals, CloseSignal, ::testing::ValuesIn(kCloseSignals),
                          [](const ::testing::TestParamInfo<int>& param) { return SignalName(param.param); });
+
+// ------------------------------------------------------------ crashes
+
+struct CrashCase {
+    const char* name;
+    const char* fault;  // VELKOR_PROBE_CRASH: a real fault on the first left drag; null: the signal sent
+    int signal;
+};
+
+void PrintTo(const CrashCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class Crash : public ::testing::TestWithParam<CrashCase> {};
+
+// In fullscreen on a screen that offers the probe's size: the crash gives
+// the display mode back, and still ends the process by its signal, without
+// the end sequence.
+TEST_P(Crash, GivesTheModeBackAndEndsByItsSignal)
+{
+    const CrashCase& c = GetParam();
+    NoCoreFiles();
+    ProbeSession s;
+    std::vector<std::string> env = {WithoutSanitizerCrashHandlers()};
+    if (c.fault != nullptr) {
+        env.push_back(std::string("VELKOR_PROBE_CRASH=") + c.fault);
+    }
+    ASSERT_NO_FATAL_FAILURE(StartInFullscreen(s, env));
+    int width = 0;
+    int height = 0;
+
+    if (c.fault != nullptr) {
+        ASSERT_TRUE(s.client.Drag(s.window, MouseButton::Left, 100, 100, 150, 120));
+    } else {
+        ASSERT_TRUE(SendSignal(s, c.signal));
+    }
+    EXPECT_EQ(s.ExitCode(), 128 + c.signal) << s.Report();
+    EXPECT_EQ(IndexOfPrefix(s.Lines(), "shutdown"), -1) << "a crash runs no end sequence";
+    ASSERT_TRUE(s.client.ScreenSize(&width, &height));
+    EXPECT_EQ(width, kLargeScreenWidth) << "the display mode is restored";
+    EXPECT_EQ(height, kLargeScreenHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Crashes, Crash,
+    ::testing::Values(CrashCase{"NullWrite", "segv", SIGSEGV}, CrashCase{"NullWriteInAnotherThread", "segv-in-thread", SIGSEGV},
+                      CrashCase{"IllegalInstruction", "trap", SIGILL}, CrashCase{"Abort", "abort", SIGABRT},
+                      CrashCase{"SentSIGSEGV", nullptr, SIGSEGV}, CrashCase{"SentSIGBUS", nullptr, SIGBUS},
+                      CrashCase{"SentSIGFPE", nullptr, SIGFPE}, CrashCase{"SentSIGILL", nullptr, SIGILL},
+                      CrashCase{"SentSIGABRT", nullptr, SIGABRT}),
+    [](const ::testing::TestParamInfo<CrashCase>& param) { return std::string(param.param.name); });
 
 // A signal while the question is open cannot close a window that does not
 // exist yet: the question stays, and the run ends as soon as its window
@@ -238,14 +300,15 @@ TEST(OversizedWindow, ComesBackWithinWhatTheGlRendersAndTheRunGoesOn)
 
 // ------------------------------------------------- the unshowable question
 
-// An X server with only its built-in fonts cannot draw SDL's message box:
-// the program says so in one line and goes on as if answered No.
+// An X server with only its built-in fonts cannot draw SDL's message box,
+// and without zenity SDL has no other way to show it: the program says so
+// in one line and goes on as if answered No.
 TEST(UnshowableQuestion, SaysWhyInOneLineAndOpensTheWindow)
 {
     ProbeSession s;
     ServerOptions options;
     options.args = {"-fp", "built-ins"};
-    ASSERT_TRUE(s.Start(kDeltaProbe, kLargeScreenWidth, kLargeScreenHeight, {}, options));
+    ASSERT_TRUE(s.Start(kDeltaProbe, kLargeScreenWidth, kLargeScreenHeight, {PathWithout("zenity")}, options));
     ASSERT_TRUE(s.WaitForRunning()) << s.Report();
     EXPECT_EQ(s.client.WaitForMessageBox(kDeltaProbe.title, 0), 0u) << "no question was shown";
     WindowGeometry geometry;

@@ -4,8 +4,11 @@
 #include "shell/StartupFailure.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -26,6 +29,30 @@ int Current()
     return GLeeInit() ? 1 : 0;
 }
 
+// A real fault when VELKOR_PROBE_CRASH asks for one, on the first left drag,
+// for the crash tests: "segv" writes through a null pointer, "segv-in-thread"
+// does so in a thread of its own, "trap" runs an illegal instruction and
+// "abort" calls abort().
+void CrashIfAsked()
+{
+    const char* how = std::getenv("VELKOR_PROBE_CRASH");
+    if (how == nullptr) {
+        return;
+    }
+    const std::string crash(how);
+    // Held in a volatile so that the compiler cannot see the null pointer.
+    volatile std::uintptr_t nowhere = 0;
+    if (crash == "segv") {
+        *reinterpret_cast<volatile int*>(nowhere) = 1;
+    } else if (crash == "segv-in-thread") {
+        std::thread([&nowhere] { *reinterpret_cast<volatile int*>(nowhere) = 1; }).join();
+    } else if (crash == "trap") {
+        __builtin_trap();
+    } else if (crash == "abort") {
+        std::abort();
+    }
+}
+
 }  // namespace
 
 ProbeScene::ProbeScene()
@@ -42,7 +69,7 @@ bool ProbeScene::Init()
 {
     if (!GLeeInit()) {
         Report("init current=0");
-        ReportStartupFailure("no OpenGL context is current");
+        ReportNoOpenGl();
         return false;
     }
     clock = 0.0;
@@ -117,6 +144,7 @@ void ProbeScene::Render()
 
 void ProbeScene::LeftDrag(int dx, int dy)
 {
+    CrashIfAsked();
     Report("left %d %d", dx, dy);
     reportNextFrame_ = true;
 }

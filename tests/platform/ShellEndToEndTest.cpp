@@ -162,6 +162,34 @@ TEST_P(StartupQuestion, YesOnAScreenOfTheProgramSizeGivesABorderlessFullscreenWi
     EXPECT_EQ(height, kind.height);
 }
 
+// A larger screen that offers the probe's size as a second mode: Yes
+// switches to it, Escape pressed at once ends the run (SDL takes the focus
+// as its own only a while after a mode change; the key is the window's
+// all the same), and the screen gets its own mode back.
+TEST_P(StartupQuestion, YesOnALargerScreenOfferingTheModeSwitchesItUntilEscape)
+{
+    const ProbeKind& kind = *GetParam();
+    ProbeSession s;
+    ServerOptions options;
+    options.modeWidth = kind.width;
+    options.modeHeight = kind.height;
+    ASSERT_TRUE(s.Start(kind, kLargeScreenWidth, kLargeScreenHeight, {}, options));
+    ASSERT_TRUE(s.AnswerQuestion(XK_Return)) << s.Report();
+    ASSERT_TRUE(s.WaitForRunning()) << s.Report();
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(s.client.ScreenSize(&width, &height));
+    EXPECT_EQ(width, kind.width);
+    EXPECT_EQ(height, kind.height);
+
+    ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
+    EXPECT_EQ(s.ExitCode(), 0) << s.Report();
+    ExpectOrderlyRun(s.Lines(), kind);
+    ASSERT_TRUE(s.client.ScreenSize(&width, &height));
+    EXPECT_EQ(width, kLargeScreenWidth);
+    EXPECT_EQ(height, kLargeScreenHeight);
+}
+
 TEST_P(StartupQuestion, YesOnALargerScreenShowsTheErrorBoxThenRunsWindowed)
 {
     const ProbeKind& kind = *GetParam();
@@ -303,15 +331,15 @@ TEST(StartupFailure, ADeadDisplayExitsWithOneClearLine)
         ASSERT_TRUE(run.WaitForExit(kWaitMs, &code)) << "no display must not hang";
         EXPECT_EQ(code, 1);
         // The line names the display it could not open.
-        EXPECT_EQ(run.Stderr(), std::string(kind->name) + ": start-up failed: no X display could be opened at " +
-                                    dead + "\n");
+        EXPECT_EQ(run.Stderr(), std::string(kind->name) + ": start-up failed: no display could be opened: no X server answers at " +
+                                    dead + ", and WAYLAND_DISPLAY is not set\n");
     }
     ProgramRun run;
     ASSERT_TRUE(run.Start(kDeltaProbe.path, "/tmp", ""));
     int code = -1;
     ASSERT_TRUE(run.WaitForExit(kWaitMs, &code));
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(run.Stderr(), "ProbeDelta: start-up failed: no X display could be opened: DISPLAY is not set\n");
+    EXPECT_EQ(run.Stderr(), "ProbeDelta: start-up failed: no display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
 }
 
 // --------------------------------------------------------- mouse routing

@@ -1,7 +1,9 @@
 // The three programs under conditions a user does not choose, end to end on
-// a private Xvfb each: SIGINT, SIGTERM and SIGHUP (windowed and fullscreen),
-// a resize to X's largest window, an X server whose fonts cannot draw the
-// start-up question, and OpenGL versions down to 1.1.
+// a private Xvfb each: the signals that ask a program to stop (windowed and
+// fullscreen) and those of a crash (fullscreen), a failure line written to a
+// closed pipe, a resize to X's largest window, an X server whose fonts
+// cannot draw the start-up question (with and without zenity to show it),
+// and OpenGL versions down to 1.1.
 // gtest first: the X headers behind the harness define None and Bool.
 #include <gtest/gtest.h>
 
@@ -9,38 +11,20 @@
 #include "tests/support/ProgramSession.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
-constexpr int kScreenWidth = 1280;
-constexpr int kScreenHeight = 1024;
-
-// One program on a server of its own, started from the program folder
-// (where Brightfold finds its data; the others read nothing).
-class Session : public ProgramSession {
-public:
-    bool Start(const ProgramInfo& program, const std::vector<std::string>& env = {},
-               const ServerOptions& options = {})
-    {
-        program_ = &program;
-        return StartServer(kScreenWidth, kScreenHeight, options) &&
-               Launch(ProgramPath(program.name), ProgramDir(), env);
-    }
-
-    bool AnswerQuestion(XKeySym key) { return Answer(program_->title, key); }
-
-    // The window at the program's size, showing its first frame.
-    bool WaitForRunning()
-    {
-        return WaitForWindow(program_->title, program_->width, program_->height) && WaitForFirstFrame();
-    }
-
-private:
-    const ProgramInfo* program_ = nullptr;
-};
+using Session = ProgramOnServer;
+constexpr int kScreenWidth = ProgramOnServer::kScreenWidth;
+constexpr int kScreenHeight = ProgramOnServer::kScreenHeight;
 
 // Every program with every one of the values: {program, value} cases.
 template <class Case, class Value>
@@ -62,6 +46,10 @@ struct SignalCase {
     int signal;
 };
 
+std::string SignalCaseName(const ::testing::TestParamInfo<SignalCase>& param)
+{
+    return std::string(param.param.program.name) + SignalName(param.param.signal);
+}
 
 class CloseSignal : public ::testing::TestWithParam<SignalCase> {};
 
@@ -84,35 +72,83 @@ TEST_P(CloseSignal, InFullscreenEndsTheRunAndRestoresTheDisplayMode)
 {
     const SignalCase& c = GetParam();
     Session s;
-    ServerOptions options;
-    options.modeWidth = c.program.width;
-    options.modeHeight = c.program.height;
-    ASSERT_TRUE(s.Start(c.program, {}, options));
+    ASSERT_TRUE(s.StartWithItsMode(c.program));
     ASSERT_TRUE(s.AnswerQuestion(XK_Return)) << s.Report();
     ASSERT_TRUE(s.WaitForRunning()) << s.Report();
-    int width = 0;
-    int height = 0;
-    ASSERT_TRUE(s.client.ScreenSize(&width, &height));
-    ASSERT_EQ(width, c.program.width) << "Yes switched to the program's mode";
-    ASSERT_EQ(height, c.program.height);
+    ASSERT_FALSE(s.ScreenHasItsOwnMode()) << "Yes switched to the program's mode";
 
     ASSERT_EQ(kill(s.run.Pid(), c.signal), 0);
     EXPECT_EQ(s.ExitCode(), 0) << s.Report();
-    ASSERT_TRUE(s.client.ScreenSize(&width, &height));
-    EXPECT_EQ(width, kScreenWidth) << "the display mode is restored";
-    EXPECT_EQ(height, kScreenHeight);
+    EXPECT_TRUE(s.ScreenHasItsOwnMode()) << "the display mode is restored";
     EXPECT_EQ(s.run.Stderr(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, CloseSignal,
-                         ::testing::ValuesIn(ForEveryProgram<SignalCase>({SIGINT, SIGTERM, SIGHUP})),
-                         [](const ::testing::TestParamInfo<SignalCase>& param) {
-                             return std::string(param.param.program.name) + SignalName(param.param.signal);
-                         });
+                         ::testing::ValuesIn(ForEveryProgram<SignalCase>(
+                             {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM})),
+                         SignalCaseName);
 
-// --------------------------------------------------------- window size
+class CrashSignal : public ::testing::TestWithParam<SignalCase> {};
+
+// A crash cannot run the end sequence, but it gives the display mode back
+// before it ends the program, with the signal's own status.
+TEST_P(CrashSignal, InFullscreenGivesTheModeBackAndEndsByTheSignal)
+{
+    const SignalCase& c = GetParam();
+    NoCoreFiles();
+    Session s;
+    ASSERT_TRUE(s.StartWithItsMode(c.program, {WithoutSanitizerCrashHandlers()}));
+    ASSERT_TRUE(s.AnswerQuestion(XK_Return)) << s.Report();
+    ASSERT_TRUE(s.WaitForRunning()) << s.Report();
+    ASSERT_FALSE(s.ScreenHasItsOwnMode()) << "Yes switched to the program's mode";
+
+    ASSERT_EQ(kill(s.run.Pid(), c.signal), 0);
+    EXPECT_EQ(s.ExitCode(), 128 + c.signal) << s.Report();
+    EXPECT_TRUE(s.ScreenHasItsOwnMode()) << "the display mode is restored";
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, CrashSignal,
+                         ::testing::ValuesIn(ForEveryProgram<SignalCase>({SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})),
+                         SignalCaseName);
 
 class EveryProgram : public ::testing::TestWithParam<ProgramInfo> {};
+
+// A start-up that fails (no display) with its stderr a pipe that nobody
+// reads: the failed write of the line does not end the program by SIGPIPE,
+// which still ends with 1.
+TEST_P(EveryProgram, FailingWithStderrOnAClosedPipeEndsWithOne)
+{
+    const std::string gone = UnusedDisplay();
+    ASSERT_FALSE(gone.empty());
+    int pipeEnds[2];
+    ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+    close(pipeEnds[0]);  // no reader, from the start
+    const std::string program = ProgramPath(GetParam().name);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(pipeEnds[1], STDERR_FILENO);
+        setenv("DISPLAY", gone.c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    int status = 0;
+    const std::int64_t deadline = MonotonicMs() + kWaitMs;
+    while (waitpid(pid, &status, WNOHANG) == 0 && MonotonicMs() < deadline) {
+        SleepMs(10);
+    }
+    if (MonotonicMs() >= deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        FAIL() << "did not end";
+    }
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+// --------------------------------------------------------- window size
 
 // Polls until the window's size stops changing; that size.
 WindowGeometry SettledSize(const XClient& x, XWindow window)
@@ -163,15 +199,16 @@ TEST_P(EveryProgram, SurvivesAResizeToXsLargestWindow)
 
 // ------------------------------------------------ the unshowable question
 
-// Only the server's built-in fonts: SDL cannot draw the question. The
-// program opens its window as if answered No, with one line saying why.
+// Only the server's built-in fonts, and no zenity to fall back on: SDL
+// cannot show the question. The program opens its window as if answered
+// No, with one line saying why.
 TEST_P(EveryProgram, WithoutTheQuestionsFontsSaysWhyAndOpensItsWindow)
 {
     const ProgramInfo& program = GetParam();
     Session s;
     ServerOptions options;
     options.args = {"-fp", "built-ins"};
-    ASSERT_TRUE(s.Start(program, {}, options));
+    ASSERT_TRUE(s.Start(program, {PathWithout("zenity")}, options));
     ASSERT_TRUE(s.WaitForRunning()) << s.Report();
     EXPECT_EQ(s.client.WaitForMessageBox(program.title, 0), 0u);
     const std::vector<std::string> lines = SplitLines(s.run.Stderr());
@@ -182,6 +219,29 @@ TEST_P(EveryProgram, WithoutTheQuestionsFontsSaysWhyAndOpensItsWindow)
     EXPECT_GT(lines[0].size(), lead.size()) << "the reason follows";
     ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
     EXPECT_EQ(s.ExitCode(), 0) << s.Report();
+}
+
+// Where zenity is installed, SDL shows the question through it when its own
+// box cannot be drawn: a Yes there switches the display as the box's would.
+TEST(QuestionThroughZenity, IsAnsweredYesAndSwitchesTheDisplay)
+{
+    const ProgramInfo& program = *FindProgram("Stampfield");
+    ASSERT_NE(PathWithout("zenity"), "PATH=" + std::string(std::getenv("PATH")))
+        << "no zenity on PATH (tools/install-deps installs it)";
+    Session s;
+    ServerOptions options;
+    options.args = {"-fp", "built-ins"};
+    options.modeWidth = program.width;
+    options.modeHeight = program.height;
+    ASSERT_TRUE(s.Start(program, {}, options));
+    const XWindow box = s.client.WaitForMessageBox(program.title, kWaitMs);
+    ASSERT_NE(box, 0u) << s.Report();
+    ASSERT_TRUE(s.client.AnswerMessageBox(box, XK_Return)) << s.Report();
+    ASSERT_TRUE(s.WaitForRunning()) << s.Report();
+    EXPECT_FALSE(s.ScreenHasItsOwnMode()) << "Yes switched to the program's mode";
+    ASSERT_TRUE(s.TapKeyInWindow(XK_Escape));
+    EXPECT_EQ(s.ExitCode(), 0) << s.Report();
+    EXPECT_TRUE(s.ScreenHasItsOwnMode());
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, EveryProgram, ::testing::ValuesIn(kPrograms),

@@ -1,6 +1,7 @@
 // Every way a program can fail to start ends it with exit code 1 and one
 // line "<Program>: start-up failed: ..." on stderr that names the cause: no
-// reachable display (all three programs), and for Brightfold a missing or
+// reachable display and a display without OpenGL (all three programs, in
+// the same words), and for Brightfold a missing or
 // damaged data file and a shader source that does not compile cleanly, on
 // every start, not only the first. The programs run for real on a private
 // Xvfb; the start-up question is answered No.
@@ -12,6 +13,7 @@
 #include "tests/support/ProgramTest.h"
 #include "tests/support/TempFolder.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,22 +40,24 @@ protected:
         server_ = nullptr;
     }
 
-    // Starts the program from the folder on the shared server and answers
-    // the start-up question No.
+    // Starts the program (its executable in ProgramDir unless another is
+    // named) from the folder on the shared server and answers the start-up
+    // question No.
     void StartAnsweredNo(const ProgramInfo& program, const std::string& folder,
-                         const std::vector<std::string>& extraEnv = {})
+                         const std::vector<std::string>& extraEnv = {}, const std::string& executable = std::string())
     {
         ASSERT_NE(server_, nullptr) << "Xvfb did not start";
         ASSERT_TRUE(session_.UseDisplay(server_->Display()) &&
-                    session_.Launch(ProgramPath(program.name), folder, extraEnv) &&
+                    session_.Launch(executable.empty() ? ProgramPath(program.name) : executable, folder, extraEnv) &&
                     session_.Answer(program.title, XK_Escape))
             << session_.Report();
     }
 
     // The same, then waits for the program to end.
-    void RunToExit(const ProgramInfo& program, const std::string& folder, const std::vector<std::string>& extraEnv = {})
+    void RunToExit(const ProgramInfo& program, const std::string& folder, const std::vector<std::string>& extraEnv = {},
+                   const std::string& executable = std::string())
     {
-        StartAnsweredNo(program, folder, extraEnv);
+        StartAnsweredNo(program, folder, extraEnv, executable);
         exitCode_ = session_.ExitCode();
         ASSERT_NE(exitCode_, -1) << program.name << " did not end";
     }
@@ -68,29 +72,133 @@ XServer* StartupFailure::server_ = nullptr;
 
 // ---- no display -------------------------------------------------------------
 
-class NoDisplay : public testing::TestWithParam<ProgramInfo> {};
+struct NoDisplayCase {
+    const char* name;
+    bool xDisplay;                  // DISPLAY names a display with no server behind it
+    const char* waylandDisplay;     // WAYLAND_DISPLAY, or null for none
+    const char* says;               // the line after "no display could be opened: ", X's display as %X
+};
 
-TEST_P(NoDisplay, EndsWithCodeOneAndOneLine)
+struct NoDisplayRun {
+    ProgramInfo program;
+    NoDisplayCase display;
+};
+
+void PrintTo(const NoDisplayRun& c, std::ostream* out)
 {
+    *out << c.program.name << " " << c.display.name;
+}
+
+std::vector<NoDisplayRun> NoDisplayRuns()
+{
+    const NoDisplayCase cases[] = {
+        {"XGone", true, nullptr, "no X server answers at %X, and WAYLAND_DISPLAY is not set"},
+        {"NeitherSet", false, nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {"BothGone", true, "velkor-no-compositor",
+         "no X server answers at %X, and no Wayland compositor answers at velkor-no-compositor"},
+    };
+    std::vector<NoDisplayRun> runs;
+    for (const ProgramInfo& program : kPrograms) {
+        for (const NoDisplayCase& c : cases) {
+            runs.push_back({program, c});
+        }
+    }
+    return runs;
+}
+
+class NoDisplay : public testing::TestWithParam<NoDisplayRun> {};
+
+// Whatever was tried, X and Wayland, the line names each and what was
+// found there, and nothing of the scene or OpenGL.
+TEST_P(NoDisplay, EndsWithCodeOneAndOneLineNamingWhatWasTried)
+{
+    const NoDisplayRun& c = GetParam();
     // A display number no test beside this one takes, with no server behind it.
     const std::string gone = UnusedDisplay();
     ASSERT_FALSE(gone.empty());
-    const ProgramInfo& program = GetParam();
+    const TempFolder runtime("velkor-runtime");  // where a Wayland compositor's socket would be
+    std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + runtime.Path()};
+    if (c.display.waylandDisplay != nullptr) {
+        env.push_back(std::string("WAYLAND_DISPLAY=") + c.display.waylandDisplay);
+    }
     ProgramRun run;
-    ASSERT_TRUE(run.Start(ProgramPath(program.name), ProgramDir(), gone));
+    ASSERT_TRUE(run.Start(ProgramPath(c.program.name), ProgramDir(), c.display.xDisplay ? gone : "", env));
     int code = -1;
-    ASSERT_TRUE(run.WaitForExit(20000, &code)) << program.name << " did not end without a display";
+    ASSERT_TRUE(run.WaitForExit(20000, &code)) << c.program.name << " did not end without a display";
     EXPECT_EQ(code, 1);
     const std::vector<std::string> lines = SplitLines(run.Stderr());
     ASSERT_EQ(lines.size(), 1u) << "stderr:\n" << run.Stderr();
-    EXPECT_EQ(FailureLines(program.name, run.Stderr()).size(), 1u) << lines[0];
-    // The line names the display that could not be opened, not the scene
-    // or OpenGL.
-    EXPECT_EQ(lines.back(), std::string(program.name) + ": start-up failed: no X display could be opened at " + gone);
+    std::string says = c.display.says;
+    const std::size_t at = says.find("%X");
+    if (at != std::string::npos) {
+        says.replace(at, 2, gone);
+    }
+    EXPECT_EQ(lines[0], std::string(c.program.name) + ": start-up failed: no display could be opened: " + says);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, NoDisplay, testing::ValuesIn(kPrograms),
-                         [](const testing::TestParamInfo<ProgramInfo>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Programs, NoDisplay, testing::ValuesIn(NoDisplayRuns()),
+                         [](const testing::TestParamInfo<NoDisplayRun>& param) {
+                             return std::string(param.param.program.name) + param.param.display.name;
+                         });
+
+// ---- a display without OpenGL -------------------------------------------------
+
+struct NoGlDisplay {
+    const char* name;
+    std::vector<std::string> serverArgs;  // after the harness's own, so they win
+    const char* says;                      // what the line gives as the reason
+};
+
+struct NoGlCase {
+    ProgramInfo program;
+    NoGlDisplay display;
+};
+
+void PrintTo(const NoGlCase& c, std::ostream* out)
+{
+    *out << c.program.name << " " << c.display.name;
+}
+
+std::vector<NoGlCase> NoGlCases()
+{
+    const NoGlDisplay displays[] = {
+        {"WithoutGlx", {"-extension", "GLX"}, " offers no GLX"},
+        // Xvfb offers GLX only on a screen deep enough for it.
+        {"DepthEight", {"-screen", "0", "1280x1024x8"}, " offers no GLX (its screen is 8 bits deep)"},
+    };
+    std::vector<NoGlCase> cases;
+    for (const ProgramInfo& program : kPrograms) {
+        for (const NoGlDisplay& display : displays) {
+            cases.push_back({program, display});
+        }
+    }
+    return cases;
+}
+
+class NoOpenGl : public testing::TestWithParam<NoGlCase> {};
+
+// The same words in every program, naming the display and what it lacks.
+TEST_P(NoOpenGl, EndsWithCodeOneAndOneLineNamingWhatTheDisplayLacks)
+{
+    const NoGlCase& c = GetParam();
+    ProgramOnServer s;
+    ServerOptions options;
+    options.args = c.display.serverArgs;
+    ASSERT_TRUE(s.Start(c.program, {}, options)) << s.Report();
+    ASSERT_TRUE(s.AnswerQuestion(XK_Escape)) << s.Report();
+    EXPECT_EQ(s.ExitCode(), 1) << s.Report();
+    const std::vector<std::string> lines = SplitLines(s.run.Stderr());
+    ASSERT_EQ(lines.size(), 1u) << s.Report();
+    const std::string lead = std::string(c.program.name) + ": start-up failed: no OpenGL on this display: the X server at " +
+                             s.server.Display();
+    EXPECT_EQ(lines[0].compare(0, lead.size(), lead), 0) << lines[0];
+    EXPECT_NE(lines[0].find(c.display.says, lead.size()), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, NoOpenGl, testing::ValuesIn(NoGlCases()),
+                         [](const testing::TestParamInfo<NoGlCase>& param) {
+                             return std::string(param.param.program.name) + param.param.display.name;
+                         });
 
 // ---- Brightfold's data files ------------------------------------------------
 
@@ -102,7 +210,7 @@ TEST_P(BrightfoldDataFault, EndsWithCodeOneAndNamesTheFile)
     BrightfoldDataFolder folder;
     ASSERT_TRUE(folder.FillWith(fault)) << "Brightfold's data files are not beside it in " << ProgramDir();
 
-    RunToExit(Brightfold(), folder.Path());
+    RunToExit(Brightfold(), folder.Path(), {}, ProgramForFault(fault, folder, "Brightfold"));
     EXPECT_EQ(exitCode_, 1);
     EXPECT_TRUE(ReportsFault(fault, run_.Stderr(), false));
 }
@@ -145,6 +253,67 @@ TEST_F(StartupFailure, AWarningShaderIsRefusedOnEveryStart)
         EXPECT_EQ(exitCode_, 1) << "attempt " << attempt;
         EXPECT_NE(run_.Stderr().find("parallax_frag_shad.txt"), std::string::npos) << run_.Stderr();
     }
+}
+
+// ---- where the data files are found ------------------------------------------
+
+// Started from another folder, as `build/bin/Brightfold` from the source
+// tree: the files beside the program are found.
+TEST_F(StartupFailure, StartsFromAnotherFolderWithItsDataBesideIt)
+{
+    const TempFolder elsewhere("velkor-elsewhere");
+    StartAnsweredNo(Brightfold(), elsewhere.Path());
+    ASSERT_TRUE(session_.WaitForWindow(Brightfold().title, Brightfold().width, Brightfold().height) &&
+                session_.WaitForFirstFrame())
+        << session_.Report();
+    ASSERT_TRUE(session_.TapKeyInWindow(XK_Escape));
+    EXPECT_EQ(session_.ExitCode(), 0) << session_.Report();
+    EXPECT_EQ(run_.Stderr(), "");
+}
+
+// The working directory comes first: a damaged file there is the one read
+// (and named as the user gave it), though an intact one lies beside the program.
+TEST_F(StartupFailure, AFileInTheWorkingDirectoryIsReadFirst)
+{
+    TempFolder workingDir("velkor-working");
+    ASSERT_TRUE(workingDir.Write("parallax_frag_shad.txt", std::string("this is not a shader {\n")));
+    RunToExit(Brightfold(), workingDir.Path());
+    EXPECT_EQ(exitCode_, 1);
+    const std::vector<std::string> failures = FailureLines("Brightfold", run_.Stderr());
+    ASSERT_EQ(failures.size(), 1u) << run_.Stderr();
+    EXPECT_NE(failures[0].find(": parallax_frag_shad.txt did not compile cleanly"), std::string::npos) << failures[0];
+}
+
+// Found beside the program, a damaged file is named with its folder, so the
+// user knows which one it was.
+TEST_F(StartupFailure, ADamagedFileBesideTheProgramIsNamedWithItsFolder)
+{
+    BrightfoldDataFolder programFolder;
+    ASSERT_TRUE(programFolder.Fill());
+    ASSERT_TRUE(programFolder.Write("parallax_color_texture.tga", std::string(300, '\xA5')));
+    const std::string program = programFolder.CopyOfProgram("Brightfold");
+    ASSERT_FALSE(program.empty());
+    const TempFolder workingDir("velkor-working");
+    RunToExit(Brightfold(), workingDir.Path(), {}, program);
+    EXPECT_EQ(exitCode_, 1);
+    const std::vector<std::string> failures = FailureLines("Brightfold", run_.Stderr());
+    ASSERT_EQ(failures.size(), 1u) << run_.Stderr();
+    EXPECT_NE(failures[0].find(programFolder.File("parallax_color_texture.tga")), std::string::npos)
+        << failures[0];
+}
+
+// In neither place: the line names the file and both folders.
+TEST_F(StartupFailure, AFileInNeitherPlaceIsNamedWithBothFolders)
+{
+    BrightfoldDataFolder programFolder;
+    const std::string program = programFolder.CopyOfProgram("Brightfold");
+    ASSERT_FALSE(program.empty());
+    const TempFolder workingDir("velkor-working");
+    RunToExit(Brightfold(), workingDir.Path(), {}, program);
+    EXPECT_EQ(exitCode_, 1);
+    EXPECT_EQ(run_.Stderr(),
+              "Brightfold: start-up failed: the scene did not initialise: parallax_color_texture.tga is in neither the "
+              "working directory (" + workingDir.Path() + ") nor the program's folder (" + programFolder.Path() + ")\n");
 }
 
 // The same folder with nothing changed starts: the faults above are what

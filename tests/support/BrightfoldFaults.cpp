@@ -216,6 +216,19 @@ bool BrightfoldDataFolder::FillWith(const DataFault& fault) const
     return Write(fault.file, fault.contents(ReadText(File(fault.file))));
 }
 
+std::string BrightfoldDataFolder::CopyOfProgram(const std::string& executable) const
+{
+    std::error_code error;
+    const std::string copy = File(executable);
+    std::filesystem::copy_file(ProgramPath(executable), copy, std::filesystem::copy_options::overwrite_existing, error);
+    return error ? std::string() : copy;
+}
+
+std::string ProgramForFault(const DataFault& fault, const BrightfoldDataFolder& folder, const std::string& executable)
+{
+    return fault.remove ? folder.CopyOfProgram(executable) : ProgramPath(executable);
+}
+
 std::vector<std::string> FailureLines(const std::string& program, const std::string& stderrText)
 {
     std::vector<std::string> found;

@@ -73,7 +73,16 @@ public:
     bool Fill() const;
     // Fill, then the fault made on the copy.
     bool FillWith(const DataFault& fault) const;
+    // A copy of the executable (from ProgramDir) in the folder, whose path it
+    // returns, empty on failure: run from here the program finds no data
+    // file beside it that the folder does not hold.
+    std::string CopyOfProgram(const std::string& executable) const;
 };
+
+// The program to run for a fault: a missing file must be missing beside the
+// program too (it looks there after its working directory), so the folder's
+// own copy; otherwise the program in ProgramDir.
+std::string ProgramForFault(const DataFault& fault, const BrightfoldDataFolder& folder, const std::string& executable);
 
 // The lines of stderr that report a failed start-up of the program.
 std::vector<std::string> FailureLines(const std::string& program, const std::string& stderrText);

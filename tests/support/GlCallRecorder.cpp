@@ -29,11 +29,11 @@ void Record(const char* name, A... args)
 }
 
 // A pointer argument of any type as a plain pointer, const float arrays
-// excepted (Argument reads those where it knows their length).
+// (Argument reads those where it knows their length) and names excepted.
 template <class T>
 auto Plain(T value)
 {
-    if constexpr (std::is_pointer_v<T> && !std::is_same_v<T, const GLfloat*>) {
+    if constexpr (std::is_pointer_v<T> && !std::is_same_v<T, const GLfloat*> && !std::is_same_v<T, const GLchar*>) {
         return static_cast<const void*>(value);
     } else {
         return value;
@@ -196,6 +196,11 @@ std::string Argument(const char* function, const void* pointer)
 {
     (void)function;
     return pointer == nullptr ? "null" : Text("%p", pointer);
+}
+
+std::string Argument(const char*, const char* text)
+{
+    return text == nullptr ? "null" : "\"" + std::string(text) + "\"";
 }
 
 std::string Argument(const char* function, const float* values)

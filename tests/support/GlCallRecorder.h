@@ -15,6 +15,7 @@
 // the overlay call. A test reads the sources and fails on a call missing here.
 #define VELKOR_RECORDED_GL(X)                                                                                 \
     X(glActiveTexture) X(glAttachObjectARB) X(glAttachShader) X(glBeginQuery) X(glBindAttribLocation)         \
+    X(glBindAttribLocationARB)                                                                                \
     X(glBindFramebuffer) X(glBindFramebufferEXT) X(glBindRenderbuffer) X(glBindRenderbufferEXT)               \
     X(glBindTexture) X(glBlendFunc) X(glCheckFramebufferStatus) X(glCheckFramebufferStatusEXT) X(glClear)    \
     X(glClearColor) X(glColor3f) X(glColor4f) X(glColor4fv) X(glColorPointer) X(glCompileShader)            \
@@ -53,8 +54,9 @@ void Stop();
 // "glClear(16640)", "glClearColor(1, 0.5, 0.5, 1)", "glReadPixels(0, 0,
 // 256, 256, 6407, 5121, 0x55d0c2a4e040)": integers in decimal, floats and
 // doubles exactly (the shortest text that reads back as the same number),
-// pointers in hex or "null", and the four values behind the pointer of
-// glMaterialfv, glColor4fv and glLightfv as "{1, 1, 1, 1}".
+// pointers in hex or "null", names (glGetUniformLocationARB's, say) in
+// double quotes, and the four values behind the pointer of glMaterialfv,
+// glColor4fv and glLightfv as "{1, 1, 1, 1}".
 const std::vector<std::string>& Calls();
 
 // The same text for an expected call, from the same formatting.
@@ -83,6 +85,7 @@ std::string Argument(const char* function, char value);
 std::string Argument(const char* function, float value);
 std::string Argument(const char* function, double value);
 std::string Argument(const char* function, const float* values);
+std::string Argument(const char* function, const char* text);
 std::string Argument(const char* function, const void* pointer);
 std::string Argument(const char* function, std::nullptr_t);
 

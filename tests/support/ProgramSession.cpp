@@ -3,6 +3,11 @@
 #include "tests/support/Files.h"
 
 #include <csignal>
+#include <cstdlib>
+#include <sstream>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 bool ProgramSession::Failed(const std::string& step)
 {
@@ -104,6 +109,90 @@ std::string SignalName(int signal)
     case SIGINT: return "SIGINT";
     case SIGTERM: return "SIGTERM";
     case SIGHUP: return "SIGHUP";
+    case SIGQUIT: return "SIGQUIT";
+    case SIGUSR1: return "SIGUSR1";
+    case SIGUSR2: return "SIGUSR2";
+    case SIGALRM: return "SIGALRM";
+    case SIGPIPE: return "SIGPIPE";
+    case SIGSEGV: return "SIGSEGV";
+    case SIGBUS: return "SIGBUS";
+    case SIGFPE: return "SIGFPE";
+    case SIGILL: return "SIGILL";
+    case SIGABRT: return "SIGABRT";
     default: return "signal" + std::to_string(signal);
     }
+}
+
+bool ProgramOnServer::Start(const ProgramInfo& started, const std::vector<std::string>& env,
+                            const ServerOptions& options)
+{
+    program = &started;
+    return StartServer(kScreenWidth, kScreenHeight, options) && Launch(ProgramPath(started.name), ProgramDir(), env);
+}
+
+bool ProgramOnServer::StartWithItsMode(const ProgramInfo& started, const std::vector<std::string>& env)
+{
+    ServerOptions options;
+    options.modeWidth = started.width;
+    options.modeHeight = started.height;
+    return Start(started, env, options);
+}
+
+bool ProgramOnServer::AnswerQuestion(XKeySym key)
+{
+    return Answer(program->title, key);
+}
+
+bool ProgramOnServer::WaitForRunning()
+{
+    return WaitForWindow(program->title, program->width, program->height) && WaitForFirstFrame();
+}
+
+bool ProgramOnServer::ScreenHasItsOwnMode()
+{
+    int width = 0;
+    int height = 0;
+    return client.ScreenSize(&width, &height) && width == kScreenWidth && height == kScreenHeight;
+}
+
+namespace {
+
+// ASAN_OPTIONS as the test has it, with more options after.
+std::string AsanOptionsWith(const std::string& more)
+{
+    const char* options = std::getenv("ASAN_OPTIONS");
+    std::string value = options != nullptr && options[0] != '\0' ? std::string(options) + ":" : std::string();
+    return "ASAN_OPTIONS=" + value + more;
+}
+
+}  // namespace
+
+std::string WithoutSanitizerCrashHandlers()
+{
+    return AsanOptionsWith("handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0");
+}
+
+std::string WithoutLeakCheck()
+{
+    return AsanOptionsWith("detect_leaks=0");
+}
+
+void NoCoreFiles()
+{
+    rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+}
+
+std::string PathWithout(const std::string& executable)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "");
+    std::string kept;
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        if (folder.empty() || access((folder + "/" + executable).c_str(), X_OK) == 0) {
+            continue;
+        }
+        kept += (kept.empty() ? "" : ":") + folder;
+    }
+    return "PATH=" + kept;
 }

@@ -7,6 +7,7 @@
 #include "demos/Programs.h"
 #include "tests/support/XSession.h"
 
+#include <csignal>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,8 +28,31 @@ struct ServerOptions {
     int modeHeight = 0;
 };
 
-// "SIGINT", "SIGTERM", "SIGHUP", or "signal<N>" for others: for test names.
+// "SIGINT", "SIGTERM", "SIGQUIT" and the like: for test names.
 std::string SignalName(int signal);
+
+// The signals the programs take as a request to close, and those of a crash.
+inline constexpr int kCloseSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
+inline constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// For runs that are to crash: the environment entry that keeps the
+// sanitizers' own crash handlers out of the program (in the sanitizer build
+// they would report and exit with 1; elsewhere it changes nothing), so the
+// crash shows its own status. And no core files from them, in any folder.
+std::string WithoutSanitizerCrashHandlers();
+void NoCoreFiles();
+
+// For runs on SDL's Wayland driver: the environment entry that turns the
+// sanitizer build's leak check off for the program (SDL 2.26's Wayland driver
+// over libdecor without a decoration plugin leaves its window's frame and
+// arrays at exit, in libraries without frame pointers to tell them by), its
+// other checks on; elsewhere it changes nothing.
+std::string WithoutLeakCheck();
+
+// "PATH=..." with every folder of the test's PATH that holds the executable
+// left out: for runs that must not find it (SDL shows its message boxes
+// through zenity when it finds one).
+std::string PathWithout(const std::string& executable);
 
 class ProgramSession {
 public:
@@ -75,4 +99,27 @@ protected:
 private:
     std::string display_;
     std::string failure_;
+};
+
+// One of the programs on a server of its own, started from the program
+// folder (where Brightfold finds its data; the others read nothing).
+class ProgramOnServer : public ProgramSession {
+public:
+    static constexpr int kScreenWidth = 1280;
+    static constexpr int kScreenHeight = 1024;
+
+    // A 1280 x 1024 server with what the options add, and the program on it.
+    bool Start(const ProgramInfo& program, const std::vector<std::string>& env = {},
+               const ServerOptions& options = {});
+    // The same, on a server whose screen offers the program's size as a
+    // second mode, so that Yes switches the display.
+    bool StartWithItsMode(const ProgramInfo& program, const std::vector<std::string>& env = {});
+
+    bool AnswerQuestion(XKeySym key);
+    // The window at the program's size, showing its first frame.
+    bool WaitForRunning();
+    // Whether the screen has the size it had when the server started.
+    bool ScreenHasItsOwnMode();
+
+    const ProgramInfo* program = nullptr;
 };

@@ -140,6 +140,15 @@ int QuietErrors(Display*, XErrorEvent*)
     return 0;
 }
 
+// A test that kills a server must not end with it: the client's calls on the
+// lost connection fail from then on instead of ending the process.
+int QuietConnectionLoss(Display*)
+{
+    return 0;
+}
+
+void KeepRunning(Display*, void*) {}
+
 }  // namespace
 
 // ---------------------------------------------------------------- XServer
@@ -269,6 +278,15 @@ void XServer::Stop()
     display_.clear();
 }
 
+void XServer::Kill()
+{
+    if (pid_ > 0) {
+        KillAndReap(pid_, false);
+    }
+    pid_ = -1;
+    display_.clear();
+}
+
 // --------------------------------------------------------- display socket
 
 int ConnectToDisplaySocket(const std::string& display)
@@ -323,6 +341,74 @@ bool WaitForSocketClose(int fd, int timeoutMs)
     return closed;
 }
 
+// ---------------------------------------------------------------- helpers
+
+pid_t StartHelper(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                  const std::string& logPath)
+{
+    if (args.empty()) {
+        return -1;
+    }
+    std::vector<std::string> argStrings = args;
+    std::vector<char*> argv;
+    for (std::string& arg : argStrings) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+
+    const auto named = [](const std::string& assignment) { return assignment.substr(0, assignment.find('=') + 1); };
+    std::vector<std::string> envStrings;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const std::string assignment(*entry);
+        bool replaced = false;
+        for (const std::string& given : env) {
+            replaced = replaced || named(given) == named(assignment);
+        }
+        if (!replaced) {
+            envStrings.push_back(assignment);
+        }
+    }
+    envStrings.insert(envStrings.end(), env.begin(), env.end());
+    std::vector<char*> envp;
+    for (std::string& entry : envStrings) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid != 0) {
+        return pid;
+    }
+    setpgid(0, 0);  // with whatever it starts in turn: ended together
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const int devNull = open("/dev/null", O_RDWR);
+    const int out = logPath.empty() ? devNull : open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (devNull >= 0) {
+        dup2(devNull, 0);
+    }
+    if (out >= 0) {
+        dup2(out, 1);
+        dup2(out, 2);
+    }
+    execvpe(argv[0], argv.data(), envp.data());
+    _exit(127);
+}
+
+void StopHelper(pid_t pid, int graceMs)
+{
+    if (pid <= 0) {
+        return;
+    }
+    kill(-pid, SIGTERM);
+    int status = 0;
+    if (!WaitChild(pid, graceMs, &status)) {
+        kill(-pid, SIGKILL);
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    kill(-pid, SIGKILL);  // what it started and left behind
+}
+
 // ------------------------------------------------------------- ProgramRun
 
 ProgramRun::~ProgramRun()
@@ -354,10 +440,15 @@ bool ProgramRun::Start(const std::string& executable, const std::string& working
     }
 
     // The environment: the test's own, DISPLAY, then the extra entries, each
-    // replacing an entry of the same name.
+    // replacing an entry of the same name. A Wayland compositor of the
+    // machine's, or a video driver chosen there, is no part of it: the
+    // display is the test's.
     std::vector<std::string> env;
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-        env.emplace_back(*entry);
+        const std::string assignment(*entry);
+        if (assignment.rfind("WAYLAND_DISPLAY=", 0) != 0 && assignment.rfind("SDL_VIDEODRIVER=", 0) != 0) {
+            env.push_back(assignment);
+        }
     }
     auto put = [&env](const std::string& assignment) {
         const std::string name = assignment.substr(0, assignment.find('=') + 1);
@@ -564,10 +655,12 @@ bool XClient::Open(const std::string& display)
 {
     Close();
     XSetErrorHandler(QuietErrors);
+    XSetIOErrorHandler(QuietConnectionLoss);
     display_ = XOpenDisplay(display.c_str());
     if (display_ == nullptr) {
         return false;
     }
+    XSetIOErrorExitHandler(display_, KeepRunning, nullptr);
     int eventBase = 0;
     int errorBase = 0;
     int major = 0;
@@ -705,24 +798,37 @@ bool IsDialog(Display* display, ::Window window)
 
 namespace {
 
-// Searches the root's children from the top, and each one's children, for a
+// The window and what lies under it, a few levels down (a window manager's
+// frame may hold the program's window inside a container of its own).
+void WithDescendants(Display* display, ::Window window, int levels, std::vector<::Window>* found)
+{
+    found->push_back(window);
+    if (levels == 0) {
+        return;
+    }
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) != 0 && children != nullptr) {
+        for (unsigned int i = 0; i < count; ++i) {
+            WithDescendants(display, children[i], levels - 1, found);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+}
+
+// Searches the root's children from the top, and under each one, for a
 // viewable window with the title whose dialog-ness is as asked.
 ::Window Search(const XClient& client, const std::string& title, bool dialog)
 {
     Display* display = client.Raw();
     std::vector<::Window> windows = client.TopLevelWindows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        std::vector<::Window> candidates{*it};
-        ::Window root = 0;
-        ::Window parent = 0;
-        ::Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(display, *it, &root, &parent, &children, &count) != 0 && children != nullptr) {
-            candidates.insert(candidates.end(), children, children + count);
-        }
-        if (children != nullptr) {
-            XFree(children);
-        }
+        std::vector<::Window> candidates;
+        WithDescendants(display, *it, 3, &candidates);
         for (::Window candidate : candidates) {
             if (client.Viewable(candidate) && client.Title(candidate) == title &&
                 IsDialog(display, candidate) == dialog) {
@@ -861,20 +967,75 @@ bool XClient::AnswerMessageBox(::Window box, KeySym key, int timeoutMs)
     }
     MovePointer(geometry.x + geometry.width / 2, geometry.y + geometry.height / 2);
     Focus(box);
+    // Under a window manager the focus may still be on its way (it moves it
+    // as it activates a window): the key goes once the box has it.
+    for (;;) {
+        ::Window focused = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &focused, &revert);
+        if (focused == box || MonotonicMs() >= deadline) {
+            break;
+        }
+        SleepMs(10);
+        Focus(box);
+    }
     KeyDown(key);
     SleepMs(20);
     KeyUp(key);
+    // A window manager may move the focus between the press and the release
+    // (fluxbox does so as it settles, on a loaded machine), and the box acts
+    // only on a release whose press it saw. A box still up after a while is
+    // sent the key as events addressed to it alone, which cannot reach
+    // anything else.
+    // An unmapping alone may be a window manager framing the box again
+    // (its frame changed as it settles); the box is gone when it is
+    // destroyed, or unmapped and not mapped again soon after.
+    std::int64_t resend = MonotonicMs() + 3000;
+    std::int64_t unmapped = -1;
     for (;;) {
         XEvent event;
-        if (XCheckTypedWindowEvent(display_, box, UnmapNotify, &event) ||
-            XCheckTypedWindowEvent(display_, box, DestroyNotify, &event)) {
+        if (XCheckTypedWindowEvent(display_, box, DestroyNotify, &event)) {
             return true;
+        }
+        if (XCheckTypedWindowEvent(display_, box, UnmapNotify, &event) && unmapped < 0) {
+            unmapped = MonotonicMs();
+        }
+        if (unmapped >= 0 && MonotonicMs() - unmapped > 500) {
+            if (!Viewable(box)) {
+                return true;
+            }
+            unmapped = -1;
         }
         if (MonotonicMs() >= deadline) {
             return false;
         }
+        if (MonotonicMs() >= resend) {
+            SendKeyTo(box, key);
+            resend = MonotonicMs() + 3000;
+        }
         SleepMs(20);
     }
+}
+
+void XClient::SendKeyTo(::Window window, KeySym key)
+{
+    const KeyCode code = XKeysymToKeycode(display_, key);
+    if (code == 0) {
+        return;
+    }
+    for (const int type : {KeyPress, KeyRelease}) {
+        XEvent event{};
+        event.xkey.type = type;
+        event.xkey.display = display_;
+        event.xkey.window = window;
+        event.xkey.root = Root();
+        event.xkey.subwindow = 0;
+        event.xkey.time = CurrentTime;
+        event.xkey.same_screen = True;
+        event.xkey.keycode = code;
+        XSendEvent(display_, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+    }
+    XSync(display_, False);
 }
 
 bool XClient::MovePointer(int rootX, int rootY)
@@ -1017,6 +1178,26 @@ bool XClient::SendDeleteWindow(::Window window)
     return sent;
 }
 
+bool XClient::KillClientOf(::Window window)
+{
+    if (display_ == nullptr || window == 0) {
+        return false;
+    }
+    XKillClient(display_, window);
+    XSync(display_, False);
+    return true;
+}
+
+bool XClient::DestroyWindow(::Window window)
+{
+    if (display_ == nullptr || window == 0) {
+        return false;
+    }
+    XDestroyWindow(display_, window);
+    XSync(display_, False);
+    return true;
+}
+
 bool XClient::Iconify(::Window window)
 {
     if (display_ == nullptr || window == 0) {
@@ -1124,6 +1305,15 @@ bool XClient::CaptureWindow(::Window window, RgbImage* image) const
     if (!Geometry(window, &geometry)) {
         return false;
     }
+    if (readWindowsThemselves_) {
+        if (image == nullptr || geometry.width <= 0 || geometry.height <= 0) {
+            return false;
+        }
+        // The window's contents hold its children's (the GL draws into one).
+        XImage* pixels = XGetImage(display_, window, 0, 0, static_cast<unsigned int>(geometry.width),
+                                   static_cast<unsigned int>(geometry.height), AllPlanes, ZPixmap);
+        return pixels != nullptr && ImageToRgb(pixels, geometry.width, geometry.height, image);
+    }
     return CaptureRoot(geometry.x, geometry.y, geometry.width, geometry.height, image);
 }
 
@@ -1140,9 +1330,13 @@ bool XClient::CaptureRoot(int x, int y, int width, int height, RgbImage* image) 
     }
     XImage* pixels = XGetImage(display_, Root(), x, y, static_cast<unsigned int>(width),
                                static_cast<unsigned int>(height), AllPlanes, ZPixmap);
-    if (pixels == nullptr) {
-        return false;
-    }
+    return pixels != nullptr && ImageToRgb(pixels, width, height, image);
+}
+
+// Converts and frees the XImage.
+bool XClient::ImageToRgb(void* ximage, int width, int height, RgbImage* image) const
+{
+    XImage* pixels = static_cast<XImage*>(ximage);
     // Each channel from its mask, scaled to 8 bits.
     auto channel = [](unsigned long value, unsigned long mask) -> std::uint8_t {
         if (mask == 0) {
@@ -1156,11 +1350,22 @@ bool XClient::CaptureRoot(int x, int y, int width, int height, RgbImage* image) 
         const unsigned long part = (value & mask) >> shift;
         return static_cast<std::uint8_t>(part * 255UL / top);
     };
+    // A screen without colour masks (8-bit PseudoColor) has colour-map
+    // indices for pixels: each index is taken as a grey, which tells apart
+    // what differs even if it is not the colour shown.
+    const bool indexed = pixels->red_mask == 0 && pixels->green_mask == 0 && pixels->blue_mask == 0;
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0);
     std::size_t at = 0;
     for (int row = 0; row < height; ++row) {
         for (int column = 0; column < width; ++column) {
             const unsigned long value = XGetPixel(pixels, column, row);
+            if (indexed) {
+                const std::uint8_t grey = static_cast<std::uint8_t>(value & 0xFF);
+                rgb[at++] = grey;
+                rgb[at++] = grey;
+                rgb[at++] = grey;
+                continue;
+            }
             rgb[at++] = channel(value, pixels->red_mask);
             rgb[at++] = channel(value, pixels->green_mask);
             rgb[at++] = channel(value, pixels->blue_mask);

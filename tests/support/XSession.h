@@ -57,6 +57,8 @@ public:
     bool Start(int width, int height, const std::vector<std::string>& extraArgs = {});
     // Ends the server and waits until it is gone.
     void Stop();
+    // Ends it at once with SIGKILL, as a crash or a logout would, and waits.
+    void Kill();
     bool Running() const { return pid_ > 0; }
     pid_t Pid() const { return pid_; }
     const std::string& Display() const { return display_; }  // ":N"
@@ -77,6 +79,16 @@ int ConnectToDisplaySocket(const std::string& display);
 // then closes the descriptor either way.
 bool WaitForSocketClose(int fd, int timeoutMs);
 
+// A helper program of a test's (a compositor, a window manager), in a
+// process group of its own that dies with the test: the test's environment
+// with `env`'s "NAME=value" entries in place of the variables of those names,
+// standard input from /dev/null, its output to logPath (/dev/null when
+// empty). Its pid, or -1.
+pid_t StartHelper(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                  const std::string& logPath = std::string());
+// Ends the helper's whole group (TERM, then KILL after graceMs) and reaps it.
+void StopHelper(pid_t pid, int graceMs);
+
 // One run of a program: its own working directory, DISPLAY set, stdout and
 // stderr captured to files of its own. The destructor kills a run still going.
 class ProgramRun {
@@ -87,7 +99,8 @@ public:
     ProgramRun& operator=(const ProgramRun&) = delete;
 
     // Starts the executable. extraEnv holds "NAME=value" entries added to
-    // (or replacing in) the test's environment. False, with nothing left
+    // (or replacing in) the test's environment, which goes to the program
+    // without WAYLAND_DISPLAY and SDL_VIDEODRIVER unless extraEnv sets them. False, with nothing left
     // running, when the executable does not exist or cannot be started.
     bool Start(const std::string& executable, const std::string& workingDirectory, const std::string& display,
                const std::vector<std::string>& extraEnv = {}, const std::vector<std::string>& args = {});
@@ -161,7 +174,7 @@ public:
     // The topmost viewable top-level window with exactly this title that is
     // not a dialog (message boxes share the program's title), or 0. Without
     // a window manager (Xvfb) the program's windows are the root's children
-    // themselves; the search also looks one level down, into frames.
+    // themselves; the search also looks a few levels down, into frames.
     XWindow FindWindow(const std::string& title) const;
     // Polls FindWindow until it succeeds; 0 on timeout.
     XWindow WaitForWindow(const std::string& title, int timeoutMs) const;
@@ -180,8 +193,10 @@ public:
     XWindow WaitForMessageBox(const std::string& caption, int timeoutMs) const;
     // Waits for the box to draw itself, puts the pointer over it, gives it
     // the focus and taps the key once (XK_Return: the default button, Yes or
-    // OK; XK_Escape: No), then waits for the box to go away. False when it
-    // stays.
+    // OK; XK_Escape: No), then waits for the box to go away, sending the
+    // key again to the box alone every few seconds while it stays (a window
+    // manager may have taken the focus between press and release). False
+    // when it stays.
     bool AnswerMessageBox(XWindow box, XKeySym key, int timeoutMs = 15000);
 
     // --- input, as XTest fake events, XSync'd after each ---
@@ -207,6 +222,11 @@ public:
 
     // The close request a window manager sends: WM_PROTOCOLS with WM_DELETE_WINDOW.
     bool SendDeleteWindow(XWindow window);
+    // What `xkill` does: the server closes the connection of the client that
+    // made the window.
+    bool KillClientOf(XWindow window);
+    // Destroys another client's window, as `xdotool windowclose` does.
+    bool DestroyWindow(XWindow window);
     // Iconifies the window the ICCCM way (WM_CHANGE_STATE to the root); with
     // no window manager the program only sees the state it asked for, so
     // this also unmaps it as a window manager would and sets WM_STATE.
@@ -229,6 +249,9 @@ public:
     // included); false unless the window lies wholly on the screen.
     // The images hold the top row first.
     bool CaptureWindow(XWindow window, RgbImage* image) const;
+    // A rootless XWayland composes no root window to read: windows are then
+    // read from their own contents (their children included), not the screen.
+    void ReadWindowsThemselves() { readWindowsThemselves_ = true; }
     bool CaptureRoot(int x, int y, int width, int height, RgbImage* image) const;
 
     // --- screen ---
@@ -239,7 +262,12 @@ public:
     bool AddScreenMode(int width, int height);
 
 private:
+    bool ImageToRgb(void* ximage, int width, int height, RgbImage* image) const;
+    // A key press and release sent to the window alone (XSendEvent).
+    void SendKeyTo(XWindow window, XKeySym key);
+
     _XDisplay* display_ = nullptr;
+    bool readWindowsThemselves_ = false;
     unsigned long netWmName_ = 0;
     unsigned long utf8String_ = 0;
     unsigned long wmProtocols_ = 0;

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "demos/texturecopy/GlutStartup.h"
+#include "shell/StartupFailure.h"
 #include "tests/support/GlTestWindow.h"
 
 #include <GL/freeglut.h>
+
+#include <cstdlib>
+#include <string>
 
 #ifdef _WIN32
 #include "platform/Win32.h"
@@ -82,7 +86,22 @@ TEST(GlutStartup, OpensNoWindowAndKeepsTheContext)
     const int windows = TopLevelCount();
     ASSERT_GT(windows, 0);
 
+#ifndef _WIN32
+    // freeglut would end the process without an X display of its own: it
+    // is not started, and the reason is kept.
+    const std::string display = std::getenv("DISPLAY");
+    unsetenv("DISPLAY");
+    ClearStartupFailure();
+    EXPECT_FALSE(StartGlut());
+    EXPECT_FALSE(GlutStarted());
+    ASSERT_NE(StartupFailureReason(), nullptr);
+    EXPECT_STREQ(StartupFailureReason(), "GLUT needs an X display (XWayland, under Wayland): DISPLAY is not set");
+    setenv("DISPLAY", display.c_str(), 1);
+    ClearStartupFailure();
+#endif
+
     ASSERT_TRUE(StartGlut());
+    EXPECT_TRUE(GlutStarted());
     EXPECT_EQ(CurrentContext(), context);
     EXPECT_EQ(TopLevelCount(), windows);
     EXPECT_EQ(glutGet(GLUT_INIT_STATE), 1);

@@ -1,7 +1,8 @@
 // The three programs' pages in headless Chromium, answered No: the first
 // frames' colours and shapes, each program's drags with DevTools mouse
-// input, and the ends by Escape and by the window's close button, with exit
-// code 0. The same checks as the Linux programs' tests under X.
+// input, its technique keys with DevTools key input, and the ends by Escape
+// and by the window's close button, with exit code 0. The same checks as
+// the Linux programs' tests under X.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
@@ -36,6 +37,24 @@ function changed(a, b, step) {
   }
   return n;
 }
+
+// How many characters the overlay's line holds, 0 for none: the cell of its
+// rightmost light pixel, the text being whole glyphs of 12 x 18 pixels
+// from (4, 4). The native tests read the text itself; here the lengths tell
+// apart the lines the tests wait for.
+function lineLength(frame, line) {
+  const top = 4 + 18 * line;
+  let right = -1;
+  for (let y = top; y < top + 18; y++) {
+    for (let x = 0; x < 520; x++) {
+      const c = frame.pixel(x, y);
+      if (c[0] + c[1] + c[2] > 600) right = Math.max(right, x);
+    }
+  }
+  return right < 4 ? 0 : Math.floor((right - 4) / 12) + 1;
+}
+
+const noOverlay = (frame) => [0, 1, 2, 3].every((line) => lineLength(frame, line) === 0);
 
 // Runs fn(page) on a freshly started, windowed program.
 function withProgram(name, fn) {
@@ -88,6 +107,35 @@ describe('Brightfold', () => {
     await page.expectCleanEnd();
   }));
 
+  // 3 takes offset parallax, which draws its own picture; Q measures it
+  // against the reference ("NN.N dB against the reference"), R shows the
+  // reference and R again goes back, H hides the overlay: the corner is
+  // black again. Nothing is refused, so nothing is printed.
+  test('keys choose the technique, measure it, show the reference and hide the overlay', () =>
+    withProgram('Brightfold', async (page) => {
+      const start = await page.captureUntil((f) => wall(f).lit > 100000, { what: 'the wall' });
+      assert.ok(noOverlay(start));
+      await page.key('3');
+      const three = await page.captureUntil((f) => lineLength(f, 0) === '3: Offset parallax'.length,
+        { what: 'the line of key 3' });
+      let redrawn = 0;
+      for (let y = 100; y < three.height; y++) {
+        for (let x = 0; x < three.width; x++) redrawn += colours.near(start.pixel(x, y), three.pixel(x, y), 24) ? 0 : 1;
+      }
+      assert.ok(redrawn > 5000, `offset parallax changed only ${redrawn} pixels`);
+      await page.key('Q');
+      await page.captureUntil((f) => lineLength(f, 1) === '21.0 dB against the reference'.length, { what: 'Q\'s figure' });
+      await page.key('R');
+      await page.captureUntil((f) => lineLength(f, 0) === 'Reference'.length, { what: 'the reference', timeout: 60000 });
+      await page.key('R');
+      await page.captureUntil((f) => lineLength(f, 0) === '3: Offset parallax'.length, { what: 'key 3 again', timeout: 60000 });
+      await page.key('H');
+      const hidden = await page.captureUntil(noOverlay, { what: 'the overlay hidden' });
+      assert.equal(hidden.count((c) => !colours.background(c), [0, 0, 512, 80]), 0, 'the band is gone');
+      assert.deepEqual(await page.errorLines(), []);
+      await page.expectCleanEnd();
+    }));
+
   // 500 pixels to the left bring the light over the wall: the shading
   // changes over much of it, the wall stays where it was.
   test('a right drag moves the light', () => withProgram('Brightfold', async (page) => {
@@ -126,9 +174,8 @@ describe('Stampfield', () => {
     await page.expectCleanEnd();
   }));
 
-  // Rubbing around (75, 75 up) paints grey there and raises the grid red.
-  test('a left drag paints a stroke', () => withProgram('Stampfield', async (page) => {
-    await page.captureUntil((f) => f.count(colours.gridBlue) > 50000, { what: 'the blue grid' });
+  // Rubbing around (75, 75 up) with the left button held.
+  const rub = async (page) => {
     const y = 768 - 75;
     const [px, py] = await page.at(71, y);
     await page.page.mouseMove(px, py);
@@ -138,11 +185,36 @@ describe('Stampfield', () => {
       for (let step = 8; step >= 0; step--) await page.page.mouseMove(...(await page.at(71 + step, y)));
     }
     await page.page.mouseUp(px, py);
+  };
+
+  // Rubbing paints grey there and raises the grid red.
+  test('a left drag paints a stroke', () => withProgram('Stampfield', async (page) => {
+    await page.captureUntil((f) => f.count(colours.gridBlue) > 50000, { what: 'the blue grid' });
+    const y = 768 - 75;
+    await rub(page);
     const frame = await page.captureUntil((f) => panelBrightest(f).best > 200 && f.count(colours.gridRed) > 200,
       { what: 'the stroke' });
     const { at } = panelBrightest(frame);
     assert.ok(Math.abs(at[0] - 75) <= 8 && Math.abs(at[1] - y) <= 8, `brightest at ${at}`);
     assert.equal(frame.pixel(20, 768 - 20)[0], 0, 'off the stroke the panel stays black');
+    await page.expectCleanEnd();
+  }));
+
+  // WebGL 1's float textures go by another name than the extension the
+  // height map asks for: 2 is refused with a line and the grid stays the
+  // CPU's; C clears a stroke; H hides the overlay.
+  test('2 is refused with a line, C clears the map, H hides the overlay', () => withProgram('Stampfield', async (page) => {
+    await page.captureUntil((f) => f.count(colours.gridBlue) > 50000, { what: 'the blue grid' });
+    await page.key('2');
+    await page.captureUntil((f) => lineLength(f, 3) === 'key 2 refused: no float textures here'.length,
+      { what: 'the refusal' });
+    assert.equal(lineLength(await page.capture(), 0), '1: CPU displacement'.length);
+    await rub(page);
+    await page.captureUntil((f) => panelBrightest(f).best > 200 && f.count(colours.gridRed) > 200, { what: 'the stroke' });
+    await page.key('C');
+    await page.captureUntil((f) => panelBrightest(f).best === 0 && f.count(colours.gridRed) === 0, { what: 'the cleared map' });
+    await page.key('H');
+    await page.captureUntil(noOverlay, { what: 'the overlay hidden' });
     await page.expectCleanEnd();
   }));
 
@@ -194,6 +266,24 @@ describe('Mirrorcopy', () => {
     const before = await page.captureUntil(teapotShown, { what: 'the teapot' });
     await page.drag([100, 300], [370, 300]);
     await page.captureUntil((f) => outlineChange(before, f) > 5000, { what: 'the turned teapot' });
+    await page.expectCleanEnd();
+  }));
+
+  // 3 copies inside the GL, 4 draws into a framebuffer object (WebGL's own,
+  // under GL_EXT_framebuffer_object's names), 2 reads back into a texture
+  // allocated once: the overlay names each with the copy's cost, the teapot
+  // keeps its picture, and H hides the overlay.
+  test('keys choose the copy path, and H hides the overlay', () => withProgram('Mirrorcopy', async (page) => {
+    await page.captureUntil(teapotShown, { what: 'the teapot' });
+    for (const [key, line] of [['3', '3: glCopyTexSubImage2D'], ['4', '4: Framebuffer object'],
+                               ['2', '2: glTexSubImage2D from glReadPixels']]) {
+      await page.key(key);
+      await page.captureUntil((f) => lineLength(f, 0) === line.length && teapotShown(f) &&
+        lineLength(f, 1) >= 'to texture 0.000 ms, CPU with glFinish'.length, { what: `path ${key} and its cost` });
+    }
+    await page.key('H');
+    assert.ok(teapotShown(await page.captureUntil(noOverlay, { what: 'the overlay hidden' })));
+    assert.deepEqual(await page.errorLines(), []);
     await page.expectCleanEnd();
   }));
 

@@ -75,11 +75,12 @@ protected:
     }
 
     // Started in the folder and its question answered No, for a run that
-    // is to end at start-up.
-    void StartToFail(const std::string& folder, const std::vector<std::string>& env = {})
+    // is to end at start-up; Brightfold.exe from ProgramDir unless another
+    // is named.
+    void StartToFail(const std::string& folder, const std::vector<std::string>& env = {},
+                     const std::string& exe = Exe(kBrightfold))
     {
-        ASSERT_TRUE(StartWine() && LaunchWindows(Exe(kBrightfold), folder, env) &&
-                    AnswerWineBox(kBrightfold.title, XK_n))
+        ASSERT_TRUE(StartWine() && LaunchWindows(exe, folder, env) && AnswerWineBox(kBrightfold.title, XK_n))
             << Report();
     }
 
@@ -215,6 +216,7 @@ struct KeyCase {
 const KeyCase kKeys[] = {
     {"MirrorcopyFourDrawsIntoTheTexture", &kMirrorcopy, XK_4, "4: Framebuffer object"},
     {"StampfieldTwoDisplacesOnTheGpu", &kStampfield, XK_2, "2: GPU displacement"},
+    {"BrightfoldFiveTakesParallaxOcclusion", &kBrightfold, XK_5, "5: Parallax occlusion"},
 };
 
 void PrintTo(const KeyCase& key, std::ostream* out)
@@ -267,7 +269,7 @@ TEST_P(BrightfoldDataFault, EndsWithOneAndOneLineNamingTheFile)
 {
     const DataFault& fault = GetParam();
     ASSERT_TRUE(data.FillWith(fault)) << "no data files in " << ProgramDir();
-    ASSERT_NO_FATAL_FAILURE(StartToFail(data.Path()));
+    ASSERT_NO_FATAL_FAILURE(StartToFail(data.Path(), {}, ProgramForFault(fault, data, Exe(kBrightfold))));
     EXPECT_EQ(ExitCode(), 1) << Report();
     EXPECT_TRUE(ReportsFault(fault, run.Stderr(), true));
 }
@@ -311,6 +313,32 @@ TEST_F(WineProgram, AWarningShaderIsRefusedOnEveryStart)
         ASSERT_EQ(failures.size(), 1u) << printed;
         EXPECT_NE(failures[0].find("parallax_frag_shad.txt"), std::string::npos) << failures[0];
     }
+}
+
+// Started from a folder without its data, Brightfold finds the files beside
+// its executable, whose folder it asks Windows for.
+TEST_F(WineProgram, BrightfoldFindsItsDataBesideItsExecutable)
+{
+    ASSERT_TRUE(StartAnsweredNo(kBrightfold, data.Path())) << Report();
+    ExpectEscapeEndsWithZero();
+}
+
+// Neither there nor beside the executable: the line names both folders, in
+// Windows' own form.
+TEST_F(WineProgram, BrightfoldNamesBothFoldersWhenNeitherHasItsData)
+{
+    const std::string exe = data.CopyOfProgram(Exe(kBrightfold));
+    ASSERT_FALSE(exe.empty());
+    const TempFolder workingDir("velkor-working");
+    ASSERT_NO_FATAL_FAILURE(StartToFail(workingDir.Path(), {}, exe));
+    EXPECT_EQ(ExitCode(), 1) << Report();
+    const std::vector<std::string> failures = FailureLines("Brightfold", run.Stderr());
+    ASSERT_EQ(failures.size(), 1u) << run.Stderr();
+    const auto leaf = [](const TempFolder& folder) { return std::filesystem::path(folder.Path()).filename().string(); };
+    EXPECT_NE(failures[0].find("parallax_color_texture.tga is in neither the working directory ("), std::string::npos)
+        << failures[0];
+    EXPECT_NE(failures[0].find(leaf(workingDir) + ") nor the program's folder ("), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find(leaf(data) + ")"), std::string::npos) << failures[0];
 }
 
 // The build draws Brightfold's textures with a generator built for the build

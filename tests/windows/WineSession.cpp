@@ -141,7 +141,7 @@ bool WineSession::StartWine(const std::string& desktopSize)
 bool WineSession::LaunchWindows(const std::string& exe, const std::string& workingDir,
                                 const std::vector<std::string>& env)
 {
-    const std::string path = ProgramPath(exe);
+    const std::string path = exe.find('/') != std::string::npos ? exe : ProgramPath(exe);
     if (!std::filesystem::is_regular_file(path)) {
         return Failed("no " + path + " (tools/windows-build makes it)");
     }

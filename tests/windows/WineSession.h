@@ -58,8 +58,9 @@ public:
     // own, with a virtual desktop of that size when one is given.
     bool StartWine(const std::string& desktopSize = "");
 
-    // Starts a Windows program from ProgramDir() in workingDir through Wine,
-    // with the prefix's variables and the extra ones given.
+    // Starts a Windows program from ProgramDir() (or, for a path with a
+    // folder in it, that one) in workingDir through Wine, with the prefix's
+    // variables and the extra ones given.
     bool LaunchWindows(const std::string& exe, const std::string& workingDir,
                        const std::vector<std::string>& env = {});
 

@@ -5,7 +5,7 @@
 #include "tests/support/ShaderSource.h"
 
 bool MakeDataFolder(const TempFolder& target, const std::string& images, const std::string& shaders,
-                    int referenceDensity, std::string& failure)
+                    int referenceDensity, std::string& failure, int technique)
 {
     if (target.Path().empty()) {
         failure = "cannot make a temporary folder";
@@ -29,6 +29,10 @@ bool MakeDataFolder(const TempFolder& target, const std::string& images, const s
         }
         if (referenceDensity > 0 && file.name == ParallaxFragmentShaderFile) {
             text = WithLineAfterVersion(text, "#define PARALLAX_REFERENCE " + std::to_string(referenceDensity));
+        }
+        const std::string techniqueLine = TechniqueLine(static_cast<Technique>(technique));
+        if (!techniqueLine.empty() && file.name == ParallaxFragmentShaderFile) {
+            text = WithLineAfterVersion(text, techniqueLine);
         }
         if (!target.Write(file.name, text)) {
             failure = "cannot write " + target.File(file.name);

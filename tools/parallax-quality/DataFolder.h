@@ -9,7 +9,9 @@
 
 // Fills `target` with the two images of `images` and the two shaders of
 // `shaders`. With a positive referenceDensity the fragment shader gets
-// "#define PARALLAX_REFERENCE <density>" after its #version line. False,
-// with the reason in `failure`, when a file cannot be read or written.
+// "#define PARALLAX_REFERENCE <density>" after its #version line; with a
+// technique of 1 to 6, "#define PARALLAX_TECHNIQUE <technique>", the line
+// Brightfold's key compiles it with. False, with the reason in `failure`,
+// when a file cannot be read or written.
 bool MakeDataFolder(const TempFolder& target, const std::string& images, const std::string& shaders,
-                    int referenceDensity, std::string& failure);
+                    int referenceDensity, std::string& failure, int technique = 7);

@@ -5,6 +5,7 @@
 #include "demos/parallax/ParallaxDemo.h"
 #include "tests/support/SceneWindow.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,16 @@ struct Placement {
     int cameraDx = 0, cameraDy = 0;
     int lightDx = 0, lightDy = 0;
 };
+
+// The camera and light a scene's Init left.
+struct StartFields {
+    float cameraAzimuth = 0.0f, cameraPolar = 0.0f, lightX = 0.0f, lightZ = 0.0f;
+};
+StartFields StartOf(const ParallaxDemo& scene);
+
+// The scene back at its start, then one RotateCamera and one MoveLight call
+// with the whole drags, as the program converts them.
+void PlaceScene(ParallaxDemo& scene, const StartFields& start, const Placement& placement);
 
 class QualityScene {
 public:
@@ -32,20 +43,48 @@ public:
     // One rendered frame, bottom row first.
     RgbImage Frame() { return gl_.Frame(); }
 
+    // The frame with samples x samples samples a pixel on a regular grid,
+    // box-filtered: the mean of as many frames, each with the projection
+    // shifted by a fraction of a pixel. The same as rendering samples times
+    // as large and averaging blocks, as the shader uses no derivatives and
+    // the textures have one level. One sample is Frame().
+    RgbImage Supersampled(int samples);
+
     // Median milliseconds of `frames` frames (Advance, Render, swap, finish)
     // after a few untimed ones.
     double FrameMilliseconds(int frames);
 
 private:
-    struct StartFields {
-        float cameraAzimuth, cameraPolar, lightX, lightZ;
-    };
     SceneWindow<ParallaxDemo>& gl_;
-    StartFields start_{};  // the camera and light as Init left them
+    StartFields start_;
 };
+
+// Median milliseconds of `frames` frames drawn by `draw` and presented,
+// each waited for, after a few untimed ones.
+template <class Draw>
+double MedianFrameMilliseconds(GlTestWindow& window, int frames, Draw draw);
 
 // Median milliseconds of `frames` empty frames (clear and swap) of the window's size.
 double EmptyFrameMilliseconds(GlTestWindow& window, int frames);
 
 // The middle value (the mean of the two middle ones for an even count); 0 when empty.
 double Median(std::vector<double> values);
+
+template <class Draw>
+double MedianFrameMilliseconds(GlTestWindow& window, int frames, Draw draw)
+{
+    for (int i = 0; i < 3; ++i) {
+        draw();
+        window.Swap();
+    }
+    glFinish();
+    std::vector<double> times;
+    for (int i = 0; i < frames; ++i) {
+        const auto begin = std::chrono::steady_clock::now();
+        draw();
+        window.Swap();
+        glFinish();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+    }
+    return Median(times);
+}

@@ -1,0 +1,171 @@
+#include "demos/parallax/Techniques.h"
+
+#include "assets/LoadShader.h"
+#include "assets/ShaderText.h"
+#include "demos/parallax/InfoLog.h"
+#include "demos/parallax/ParallaxDemo.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const int InfoLogCapacity = 128;
+
+int Index(Technique technique)
+{
+    return static_cast<int>(technique) - 1;
+}
+
+}  // namespace
+
+const char* TechniqueName(Technique technique)
+{
+    switch (technique) {
+    case Technique::TextureOnly: return "Texture only";
+    case Technique::NormalMapping: return "Normal mapping";
+    case Technique::OffsetParallax: return "Offset parallax";
+    case Technique::SteepParallax: return "Steep parallax";
+    case Technique::ParallaxOcclusion: return "Parallax occlusion";
+    case Technique::ReliefOutline: return "Relief outline";
+    case Technique::ReliefAndShadow: return "Relief and self-shadow";
+    }
+    return "";
+}
+
+std::string TechniqueLine(Technique technique)
+{
+    if (technique == Technique::ReliefAndShadow) {
+        return std::string();
+    }
+    return "#define PARALLAX_TECHNIQUE " + std::to_string(static_cast<int>(technique));
+}
+
+std::string ReferenceLine()
+{
+    return "#define PARALLAX_REFERENCE " + std::to_string(kReferenceDensity);
+}
+
+void TechniquePrograms::Begin(GLhandleARB startProgram, GLhandleARB vertexShader, const std::string& fragmentSource,
+                              GLuint tangentLocation)
+{
+    Release();
+    programs_[Index(Technique::ReliefAndShadow)] = startProgram;
+    vertexShader_ = vertexShader;
+    source_ = fragmentSource;
+    tangentLocation_ = tangentLocation;
+}
+
+GLhandleARB TechniquePrograms::Program(Technique technique, GLhandleARB inUse)
+{
+    const int index = Index(technique);
+    if (index < 0 || index >= kTechniques) {
+        std::snprintf(refusal_, sizeof refusal_, "there is no such technique");
+        return 0;
+    }
+    if (programs_[index] == 0) {
+        programs_[index] = Make(TechniqueLine(technique), inUse);
+    }
+    return programs_[index];
+}
+
+GLhandleARB TechniquePrograms::Reference(GLhandleARB inUse)
+{
+    if (reference_ == 0) {
+        reference_ = Make(ReferenceLine(), inUse);
+    }
+    return reference_;
+}
+
+bool TechniquePrograms::Made(Technique technique) const
+{
+    const int index = Index(technique);
+    return index >= 0 && index < kTechniques && programs_[index] != 0;
+}
+
+GLhandleARB TechniquePrograms::Refuse(GLhandleARB program, const char* reason)
+{
+    if (program != 0) {
+        glDeleteObjectARB(program);
+    }
+    std::snprintf(refusal_, sizeof refusal_, "%s", reason);
+    return 0;
+}
+
+// The fragment source with the line after its #version, linked with the
+// vertex shader into a program that takes the tangents from where the start
+// program does and the two images from the same units.
+GLhandleARB TechniquePrograms::Make(const std::string& line, GLhandleARB inUse)
+{
+    if (vertexShader_ == 0 || source_.empty()) {
+        return Refuse(0, "the scene has no shaders");
+    }
+    // An error left from before would be taken for this program's.
+    for (int n = 0; n < 16 && glGetError() != GL_NO_ERROR; ++n) {
+    }
+    const std::string heading = std::string(ParallaxFragmentShaderFile) + " with " + line;
+
+    char infoLog[InfoLogCapacity];
+    GLint infoLogLength = InfoLogCapacity;
+    const GLhandleARB fragment =
+        CompileShaderSource(GL_FRAGMENT_SHADER_ARB, WithLineAfterVersion(source_, line), infoLog, &infoLogLength);
+    if (fragment == 0) {
+        return Refuse(0, "its shader did not compile");
+    }
+    if (infoLogLength > 0) {
+        GLint compiled = 0;
+        glGetObjectParameterivARB(fragment, GL_OBJECT_COMPILE_STATUS_ARB, &compiled);
+        PrintInfoLog(fragment, (heading + ", compiler log").c_str());
+        glDeleteObjectARB(fragment);
+        return Refuse(0, compiled != 0 ? "its compile log has text" : "its shader did not compile");
+    }
+
+    const GLhandleARB program = glCreateProgramObjectARB();
+    if (program == 0) {
+        glDeleteObjectARB(fragment);
+        return Refuse(0, "no program object");
+    }
+    glAttachObjectARB(program, vertexShader_);
+    glAttachObjectARB(program, fragment);
+    glBindAttribLocationARB(program, tangentLocation_, "rm_Tangent");
+    glLinkProgramARB(program);
+    glDeleteObjectARB(fragment);  // attached, it goes with the program
+    GLint linked = 0;
+    glGetObjectParameterivARB(program, GL_OBJECT_LINK_STATUS_ARB, &linked);
+    if (linked == 0 || InfoLogLength(program) > 0) {
+        PrintInfoLog(program, (heading + ", link log").c_str());
+        return Refuse(program, linked != 0 ? "its link log has text" : "its shaders did not link");
+    }
+    if (glGetAttribLocationARB(program, "rm_Tangent") != static_cast<GLint>(tangentLocation_)) {
+        return Refuse(program, "rm_Tangent moved");
+    }
+
+    glUseProgramObjectARB(program);
+    glUniform1iARB(glGetUniformLocationARB(program, "TextureColor"), 0);
+    glUniform1iARB(glGetUniformLocationARB(program, "TextureNormBump"), 1);
+    glUseProgramObjectARB(inUse);
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        char reason[sizeof refusal_];
+        std::snprintf(reason, sizeof reason, "OpenGL error 0x%04X", static_cast<unsigned>(error));
+        return Refuse(program, reason);
+    }
+    return program;
+}
+
+void TechniquePrograms::Release()
+{
+    // The start program is the scene's own.
+    for (int index = 0; index < kTechniques; ++index) {
+        if (programs_[index] != 0 && index != Index(Technique::ReliefAndShadow)) {
+            glDeleteObjectARB(programs_[index]);
+        }
+        programs_[index] = 0;
+    }
+    if (reference_ != 0) {
+        glDeleteObjectARB(reference_);
+        reference_ = 0;
+    }
+    vertexShader_ = 0;
+    source_.clear();
+}

@@ -1,0 +1,443 @@
+// Brightfold's keys on a real context with the generated wall: the start
+// frame call for call, the seven techniques' pictures, the converged
+// reference, Q's figure against the quality benchmark's on the same frames,
+// the overlay, and techniques whose section of the source gives a log.
+#include "tests/parallax/ParallaxSceneFixture.h"
+#include "tests/support/OverlayReader.h"
+#include "tests/support/RecordedFrame.h"
+#include "tests/support/ShaderSource.h"
+#include "tools/parallax-quality/DataFolder.h"
+#include "tools/parallax-quality/FrameMetrics.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using glrecord::Call;
+
+// A grazing view from below and to the left, with the start light low on the
+// right: every step of the techniques shows there.
+constexpr int kCameraDx = -60;
+constexpr int kCameraDy = 220;
+
+// The frame the scene draws without keys, call for call, from its state.
+std::vector<std::string> ExpectedFrame(const ParallaxDemo& scene)
+{
+    const double radius = static_cast<double>(1.8f);
+    const float ex = static_cast<float>(radius * std::sin(static_cast<double>(scene.cameraPolar)) *
+                                        std::cos(static_cast<double>(scene.cameraAzimuth)));
+    const float ey = static_cast<float>(radius * std::sin(static_cast<double>(scene.cameraPolar)) *
+                                        std::sin(static_cast<double>(scene.cameraAzimuth)));
+    const float ez = static_cast<float>(radius * std::cos(static_cast<double>(scene.cameraPolar)));
+    const Mesh& mesh = *scene.mesh;
+    return {
+        Call("glClear", GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT),
+        Call("glMatrixMode", GL_MODELVIEW),
+        Call("glLoadIdentity"),
+        Call("gluLookAt", static_cast<double>(ex), static_cast<double>(ey), static_cast<double>(ez), 0.0, 0.0, 0.0,
+             0.0, 0.0, 1.0),
+        Call("glGetUniformLocationARB", scene.program, "v3LightPos"),
+        Call("glUniform3fARB", glGetUniformLocationARB(scene.program, "v3LightPos"), scene.lightX, 7.0f, scene.lightZ),
+        Call("glGetUniformLocationARB", scene.program, "v3ViewPosition"),
+        Call("glUniform3fARB", glGetUniformLocationARB(scene.program, "v3ViewPosition"), ex, ey, -ez),
+        Call("glEnable", GL_CULL_FACE),
+        Call("glDisableClientState", GL_VERTEX_ARRAY),
+        Call("glDisableClientState", GL_COLOR_ARRAY),
+        Call("glDisableClientState", GL_NORMAL_ARRAY),
+        Call("glDisableClientState", GL_TEXTURE_COORD_ARRAY),
+        Call("glEnableClientState", GL_VERTEX_ARRAY),
+        Call("glVertexPointer", 3, GL_FLOAT, 0, static_cast<const void*>(mesh.positions)),
+        Call("glEnableClientState", GL_NORMAL_ARRAY),
+        Call("glNormalPointer", GL_FLOAT, 0, static_cast<const void*>(mesh.normals)),
+        Call("glEnableClientState", GL_TEXTURE_COORD_ARRAY),
+        Call("glTexCoordPointer", 2, GL_FLOAT, 0, static_cast<const void*>(mesh.texCoords)),
+        Call("glDrawElements", GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, static_cast<const void*>(mesh.indices)),
+    };
+}
+
+// Pixels where the wall is: not the black background.
+long Wall(const RgbImage& frame)
+{
+    return WallPixels(frame);
+}
+
+// Pixels that are background in one frame and wall in the other.
+int OutlineDifference(const RgbImage& a, const RgbImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            count += IsBackground(a.Pixel(x, y)) != IsBackground(b.Pixel(x, y)) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+class ParallaxKeys : public ParallaxSceneTest {
+protected:
+    void SetUp() override
+    {
+        ParallaxSceneTest::SetUp();
+        WriteWallFiles(folder);
+        ASSERT_TRUE(Start());
+    }
+    void TearDown() override
+    {
+        glrecord::Stop();
+        Stop();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+
+    std::vector<std::string> RecordFrame(double seconds = 0.0) { return ::RecordFrame(*this, seconds); }
+
+    // The camera and light as a user's drags leave them.
+    void Place(int cameraDx, int cameraDy, int lightDx = 0, int lightDy = 0)
+    {
+        scene->RotateCamera(cameraDx, cameraDy);
+        scene->MoveLight(lightDx, lightDy);
+    }
+
+    // The key, and H at once if the overlay is shown, so the frame is the
+    // scene's alone.
+    void PressHidden(int key)
+    {
+        scene->KeyDown(key);
+        if (scene->overlay.Shown()) {
+            scene->KeyDown('H');
+        }
+    }
+
+    // One frame of a scene started in another data folder, at the view
+    // Place gives; the scene under test is started again afterwards.
+    RgbImage FrameIn(const TempFolder& other, int cameraDx, int cameraDy, int lightDx = 0, int lightDy = 0)
+    {
+        EXPECT_TRUE(SceneWindow::Start(other.Path()));
+        Place(cameraDx, cameraDy, lightDx, lightDy);
+        const RgbImage frame = Frame();
+        EXPECT_TRUE(Start());
+        return frame;
+    }
+
+    // The quality benchmark's folder of a technique, or of the reference.
+    void MakeFolder(const TempFolder& target, int density, int technique = 7)
+    {
+        std::string failure;
+        ASSERT_TRUE(MakeDataFolder(target, folder.Path(), folder.Path(), density, failure, technique)) << failure;
+    }
+};
+
+// Until a key is pressed the frame is the one the scene always drew, call
+// for call, at the start and after drags, and no technique but the start's
+// is compiled; pressing 7 (the start's own technique) and then H leaves
+// the frame so.
+TEST_F(ParallaxKeys, WithoutKeysTheFrameIsTheStartFrameCallForCall)
+{
+    // libepoxy resolves an entry point on its first call in a process, with
+    // calls of its own: the scene's calls are those of every later frame.
+    Frame();
+    std::vector<std::string> calls = RecordFrame();
+    EXPECT_EQ(glrecord::FirstDifference(calls, ExpectedFrame(*scene)), "");
+
+    Place(kCameraDx, kCameraDy, -37, 12);
+    calls = RecordFrame(0.5);
+    EXPECT_EQ(glrecord::FirstDifference(calls, ExpectedFrame(*scene)), "");
+    for (int technique = 1; technique <= 6; ++technique) {
+        EXPECT_FALSE(scene->techniques.Made(static_cast<Technique>(technique))) << technique;
+    }
+    EXPECT_FALSE(scene->techniques.ReferenceMade());
+
+    scene->KeyDown('7');
+    calls = RecordFrame(0.01);
+    EXPECT_NE(glrecord::FirstDifference(calls, ExpectedFrame(*scene)), "") << "the overlay draws";
+    scene->KeyDown('H');
+    calls = RecordFrame(0.01);
+    EXPECT_EQ(glrecord::FirstDifference(calls, ExpectedFrame(*scene)), "");
+    EXPECT_FALSE(scene->techniques.Made(Technique::TextureOnly));
+}
+
+// Each key draws a picture of its own, and each the way its technique
+// should: 1 to 5 keep the square's straight edges where 6 and 7 discard
+// what lies outside the bricks, 6 is 7 without the self-shadow (the same
+// outline, brighter), and 7 is the start frame to the pixel. A technique is
+// compiled when its key is first pressed.
+TEST_F(ParallaxKeys, TechniquesDrawPairwiseDifferentPictures)
+{
+    Place(kCameraDx, kCameraDy);
+    const RgbImage start = Frame();
+    std::vector<RgbImage> frames;
+    for (int technique = 1; technique <= kTechniques; ++technique) {
+        EXPECT_EQ(scene->techniques.Made(static_cast<Technique>(technique)), technique == 7) << technique;
+        PressHidden('0' + technique);
+        ASSERT_EQ(scene->technique, static_cast<Technique>(technique)) << scene->overlay.Line(3);
+        EXPECT_TRUE(scene->techniques.Made(static_cast<Technique>(technique)));
+        frames.push_back(Frame());
+    }
+    for (int a = 0; a < kTechniques; ++a) {
+        for (int b = a + 1; b < kTechniques; ++b) {
+            EXPECT_GT(CountDifferent(frames[a], frames[b], 8), 500) << "techniques " << a + 1 << " and " << b + 1;
+        }
+    }
+    EXPECT_EQ(CountDifferent(frames[6], start, 0), 0) << "7 is the start";
+
+    const long square = Wall(frames[0]);
+    ASSERT_GT(square, 20000);
+    for (int technique = 2; technique <= 5; ++technique) {
+        EXPECT_EQ(OutlineDifference(frames[technique - 1], frames[0]), 0) << "technique " << technique;
+    }
+    EXPECT_LT(Wall(frames[5]), square - 500) << "6 follows the bricks";
+    EXPECT_EQ(OutlineDifference(frames[5], frames[6]), 0) << "6 and 7 have one outline";
+    int brighter = 0;
+    int darker = 0;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const int six = Brightness(frames[5].Pixel(x, y));
+            const int seven = Brightness(frames[6].Pixel(x, y));
+            brighter += seven > six ? 1 : 0;
+            darker += seven < six - 24 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(brighter, 0) << "a shadow only darkens";
+    EXPECT_GT(darker, 500) << "7's shadows";
+
+    // Back to 7 draws the start again, with the start's own program.
+    PressHidden('7');
+    EXPECT_EQ(scene->shownProgram, scene->program);
+    EXPECT_EQ(CountDifferent(Frame(), start, 0), 0);
+}
+
+// R shows the converged reference, the quality benchmark's dense march
+// (the same pixels as its data folder gives), and takes the overlay's first
+// line; R again goes back to the technique, and a technique key also ends
+// the reference.
+TEST_F(ParallaxKeys, RShowsTheConvergedReference)
+{
+    const TempFolder referenceFolder("velkor-keys-reference");
+    MakeFolder(referenceFolder, kReferenceDensity);
+    const RgbImage reference = FrameIn(referenceFolder, kCameraDx, kCameraDy);
+
+    Place(kCameraDx, kCameraDy);
+    PressHidden('3');
+    const RgbImage three = Frame();
+    scene->KeyDown('R');
+    ASSERT_TRUE(scene->showingReference) << scene->overlay.Line(3);
+    EXPECT_EQ(CountDifferent(Frame(), reference, 0), 0);
+    EXPECT_GT(CountDifferent(reference, three, 8), 500);
+    scene->KeyDown('H');
+    EXPECT_EQ(OverlayLine(Frame().Flipped(), 0), "Reference");
+    scene->KeyDown('H');
+
+    scene->KeyDown('R');
+    EXPECT_FALSE(scene->showingReference);
+    EXPECT_EQ(scene->technique, Technique::OffsetParallax);
+    EXPECT_EQ(CountDifferent(Frame(), three, 0), 0);
+
+    scene->KeyDown('R');
+    scene->KeyDown('7');
+    EXPECT_FALSE(scene->showingReference);
+    EXPECT_EQ(scene->shownProgram, scene->program);
+}
+
+struct MeasureCase {
+    const char* name;
+    int technique;
+    int cameraDx, cameraDy, lightDx, lightDy;
+};
+
+void PrintTo(const MeasureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ParallaxMeasure : public ParallaxKeys, public ::testing::WithParamInterface<MeasureCase> {};
+
+// Q's figure is the quality benchmark's PSNR of the same two frames: the
+// technique and the reference rendered from the folders the benchmark
+// makes. The overlay shows it to a tenth of a dB, and the frame Q measures
+// in shows the view as usual.
+TEST_P(ParallaxMeasure, QAgreesWithTheQualityBenchmark)
+{
+    const MeasureCase c = GetParam();
+    const TempFolder referenceFolder("velkor-measure-reference");
+    const TempFolder techniqueFolder("velkor-measure-technique");
+    MakeFolder(referenceFolder, kReferenceDensity);
+    MakeFolder(techniqueFolder, 0, c.technique);
+    const RgbImage reference = FrameIn(referenceFolder, c.cameraDx, c.cameraDy, c.lightDx, c.lightDy);
+    const RgbImage ours = FrameIn(techniqueFolder, c.cameraDx, c.cameraDy, c.lightDx, c.lightDy);
+    const FrameComparison expected = CompareFrames(ours, reference);
+    ASSERT_GT(expected.wallPixels, 20000);
+    ASSERT_TRUE(std::isfinite(expected.psnr));
+
+    Place(c.cameraDx, c.cameraDy, c.lightDx, c.lightDy);
+    scene->KeyDown('0' + c.technique);
+    scene->KeyDown('Q');
+    const RgbImage shown = Frame();
+    EXPECT_EQ(scene->lastMeasure.wallPixels, expected.wallPixels);
+    EXPECT_EQ(scene->lastMeasure.psnr, expected.psnr);
+    EXPECT_EQ(scene->lastMeasure.mae, expected.mae);
+    char line[64];
+    std::snprintf(line, sizeof line, "%.1f dB against the reference", expected.psnr);
+    EXPECT_EQ(OverlayLine(shown.Flipped(), 1), line);
+
+    // Outside the overlay's corner the measuring frame is the technique's.
+    int outside = 0;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            if (x >= Overlay::kMaxWidth || y < Height - Overlay::kMaxHeight) {
+                outside += Near(shown.Pixel(x, y), ours.Pixel(x, y), 0) ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_EQ(outside, 0);
+
+    // A drag makes the figure stale: the line asks for Q again.
+    scene->RotateCamera(3, 0);
+    EXPECT_EQ(OverlayLine(Frame().Flipped(), 1), "Q: this view against the reference");
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, ParallaxMeasure,
+                         ::testing::Values(MeasureCase{"TextureOnlyFaceOn", 1, 0, 0, 0, 0},
+                                           MeasureCase{"OffsetParallaxGrazing", 3, kCameraDx, kCameraDy, 0, 0},
+                                           MeasureCase{"ReliefAndShadowGrazing", 7, kCameraDx, kCameraDy, 0, 0},
+                                           MeasureCase{"ParallaxOcclusionLightOver", 5, 0, 135, -500, 0}),
+                         CaseName());
+
+// The overlay names the technique in use, Q's figure, the frame time and
+// the keys, within 520 x 80 of the top-left corner; H hides it without a
+// trace and shows it again.
+TEST_F(ParallaxKeys, OverlayNamesTheTechniqueAndHides)
+{
+    const RgbImage without = Frame().Flipped();
+    EXPECT_TRUE(ReadOverlay(without).empty());
+
+    const struct {
+        char key;
+        const char* line;
+    } cases[] = {
+        {'1', "1: Texture only"},        {'2', "2: Normal mapping"},     {'3', "3: Offset parallax"},
+        {'4', "4: Steep parallax"},      {'5', "5: Parallax occlusion"}, {'6', "6: Relief outline"},
+        {'7', "7: Relief and self-shadow"}, {'R', "Reference"},
+    };
+    for (const auto& c : cases) {
+        scene->KeyDown(c.key);
+        const std::vector<std::string> lines = ReadOverlay(Frame().Flipped());
+        ASSERT_EQ(lines.size(), 4u) << c.key;
+        EXPECT_EQ(lines[0], c.line);
+        EXPECT_EQ(lines[2], "frame: measuring");
+        EXPECT_EQ(lines[3], "keys 1-7, R reference, Q measure, H hide");
+    }
+    EXPECT_EQ(OverlayLine(Frame().Flipped(), 1), "8 samples a texel, then bisection");
+    scene->KeyDown('Q');
+    EXPECT_EQ(OverlayLine(Frame().Flipped(), 1), "Q measures a technique: R goes back");
+
+    // Half a second of frames gives the frame time.
+    scene->KeyDown('2');
+    for (int n = 0; n < 30; ++n) {
+        Frame(0.02);
+    }
+    EXPECT_EQ(OverlayLine(Frame(0.02).Flipped(), 2), "frame 20.00 ms");
+    EXPECT_LE(scene->overlay.BandWidth(), 520);
+    EXPECT_LE(scene->overlay.BandHeight(), 80);
+
+    // Back on the start's technique, hidden, the frame is the start's.
+    scene->KeyDown('7');
+    scene->KeyDown('H');
+    EXPECT_TRUE(NoOverlay(Frame().Flipped(), without));
+    // Q shows the overlay it writes its figure to.
+    scene->KeyDown('Q');
+    EXPECT_TRUE(scene->overlay.Shown());
+    EXPECT_EQ(OverlayLine(Frame().Flipped(), 0), "7: Relief and self-shadow");
+    scene->KeyDown('H');
+    scene->KeyDown('H');
+    EXPECT_EQ(OverlayLine(Frame().Flipped(), 0), "7: Relief and self-shadow");
+}
+
+// Keys the scene does not take do nothing: no overlay, no program, the
+// start frame.
+TEST_F(ParallaxKeys, OtherKeysDoNothing)
+{
+    const RgbImage start = Frame();
+    for (const int key : {'0', '8', '9', 'A', 'C', 'P', 'S', 'Z'}) {
+        scene->KeyDown(key);
+    }
+    EXPECT_FALSE(scene->overlay.Shown());
+    EXPECT_EQ(scene->technique, Technique::ReliefAndShadow);
+    EXPECT_FALSE(scene->techniques.ReferenceMade());
+    EXPECT_EQ(CountDifferent(Frame(), start, 0), 0);
+}
+
+// A section of the fragment source that gives a log, a warning as much as
+// an error, refuses its technique (or the reference) with a line in the
+// overlay, which shows itself to say so, and the scene stays on the
+// technique it had, drawing what it drew; the compiler's log is on stderr.
+// Pressed again, the key is refused again.
+struct RefusalCase {
+    const char* name;
+    const char* section;  // lines put after #version
+    char key;
+    int line;             // the overlay's line that says why
+    const char* text;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ParallaxRefusal : public ParallaxKeys, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(ParallaxRefusal, KeepsTheTechniqueItHad)
+{
+    const RefusalCase c = GetParam();
+    const std::string source = ReadText(folder.File(ParallaxFragmentShaderFile));
+    ASSERT_TRUE(folder.Write(ParallaxFragmentShaderFile, WithLineAfterVersion(source, c.section)));
+    ASSERT_TRUE(Start());
+
+    Place(kCameraDx, kCameraDy);
+    scene->KeyDown('5');
+    ASSERT_EQ(scene->technique, Technique::ParallaxOcclusion) << scene->overlay.Line(3);
+    scene->KeyDown('H');
+    const RgbImage before = Frame();
+    const GLhandleARB program = scene->shownProgram;
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        // Q's reference is made in the frame after the key.
+        testing::internal::CaptureStderr();
+        scene->KeyDown(c.key);
+        const RgbImage after = Frame();
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(scene->technique, Technique::ParallaxOcclusion);
+        EXPECT_FALSE(scene->showingReference);
+        EXPECT_EQ(scene->shownProgram, program);
+        EXPECT_NE(printed.find(ParallaxFragmentShaderFile), std::string::npos) << printed;
+        EXPECT_NE(printed.find("log"), std::string::npos) << printed;
+        EXPECT_EQ(OverlayLine(after.Flipped(), 0), "5: Parallax occlusion");
+        EXPECT_EQ(OverlayLine(after.Flipped(), c.line), c.text);
+        scene->KeyDown('H');
+        EXPECT_EQ(CountDifferent(Frame(), before, 0), 0);
+        scene->KeyDown('H');
+    }
+    // The other techniques still come.
+    scene->KeyDown('2');
+    EXPECT_EQ(scene->technique, Technique::NormalMapping);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, ParallaxRefusal,
+    ::testing::Values(
+        RefusalCase{"WarningInTechniqueThree",
+                    "#if PARALLAX_TECHNIQUE == 3\n#extension GL_VELKOR_no_such_extension : warn\n#endif", '3', 3,
+                    "key 3 refused: its compile log has text"},
+        RefusalCase{"ErrorInTechniqueFour", "#if PARALLAX_TECHNIQUE == 4\n#error not here\n#endif", '4', 3,
+                    "key 4 refused: its shader did not compile"},
+        RefusalCase{"WarningInTheReference",
+                    "#ifdef PARALLAX_REFERENCE\n#extension GL_VELKOR_no_such_extension : warn\n#endif", 'R', 3,
+                    "R refused: its compile log has text"},
+        RefusalCase{"WarningInTheReferenceMeasured",
+                    "#ifdef PARALLAX_REFERENCE\n#extension GL_VELKOR_no_such_extension : warn\n#endif", 'Q', 1,
+                    "Q: no reference: its compile log has text"}),
+    CaseName());
+
+}  // namespace
