@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,8 @@ TEST_F(MirrorcopyKeys, OverlayNamesThePathInUseAndHides)
         EXPECT_EQ(lines[1], "to texture: measuring");
         EXPECT_EQ(lines[3], "keys 1-4 copy path, H overlay, Esc quits");
     }
+    // Half a second of frames from a fresh start of the figures.
+    scene->KeyDown('1');
     for (int n = 0; n < 30; ++n) {
         Frame(0.02);
     }
@@ -269,3 +272,12 @@ TEST_F(StampfieldKeys, OverlayNamesTheTechniqueAndHides)
 }
 
 }  // namespace
+
+// exit() rather than a return, as the programs end: once a query's result
+// has waited on the browser, main's return reaches no one, and the page
+// would never hear the exit code.
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    std::exit(RUN_ALL_TESTS());
+}

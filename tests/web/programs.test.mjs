@@ -56,10 +56,11 @@ function lineLength(frame, line) {
 
 const noOverlay = (frame) => [0, 1, 2, 3].every((line) => lineLength(frame, line) === 0);
 
-// Runs fn(page) on a freshly started, windowed program.
-function withProgram(name, fn) {
+// Runs fn(page) on a freshly started, windowed program; open goes to
+// ProgramPage.open (hideExtensions, say).
+function withProgram(name, fn, open = {}) {
   return withServer(siteDir, (server) => withBrowser({}, async (browser) => {
-    const page = await ProgramPage.open(browser, server, name);
+    const page = await ProgramPage.open(browser, server, name, open);
     await page.startWindowed();
     await fn(page);
   }));
@@ -200,10 +201,30 @@ describe('Stampfield', () => {
     await page.expectCleanEnd();
   }));
 
-  // WebGL 1's float textures go by another name than the extension the
-  // height map asks for: 2 is refused with a line and the grid stays the
-  // CPU's; C clears a stroke; H hides the overlay.
-  test('2 is refused with a line, C clears the map, H hides the overlay', () => withProgram('Stampfield', async (page) => {
+  // The browser's WebGL has float textures (OES_texture_float) and vertex
+  // texture units: 2 takes the GPU technique, a stroke raises its grid red,
+  // C flattens it again, H hides the overlay. (The scene-keys suite
+  // compares its frames with the CPU's.)
+  test('2 takes the GPU displacement, C clears the map, H hides the overlay', () => withProgram('Stampfield', async (page) => {
+    await page.captureUntil((f) => f.count(colours.gridBlue) > 50000, { what: 'the blue grid' });
+    await page.key('2');
+    await page.captureUntil((f) => lineLength(f, 0) === '2: GPU displacement'.length &&
+      lineLength(f, 3) === 'keys 1-2 technique, C clear, H overlay'.length, { what: 'the GPU technique' });
+    await rub(page);
+    await page.captureUntil((f) => panelBrightest(f).best > 200 && f.count(colours.gridRed) > 200 &&
+      lineLength(f, 1) >= 'stroke: upload 0.0 us, GPU displaces'.length, { what: 'the stroke on the GPU' });
+    await page.key('C');
+    await page.captureUntil((f) => panelBrightest(f).best === 0 && f.count(colours.gridRed) === 0, { what: 'the cleared map' });
+    await page.key('H');
+    await page.captureUntil(noOverlay, { what: 'the overlay hidden' });
+    assert.deepEqual(await page.errorLines(), []);
+    await page.expectCleanEnd();
+  }));
+
+  // A browser without float textures: 2 is refused with the line the
+  // desktop gives and the grid stays the CPU's; C clears a stroke; H hides
+  // the overlay.
+  test('without float textures 2 is refused with a line, C clears the map, H hides the overlay', () => withProgram('Stampfield', async (page) => {
     await page.captureUntil((f) => f.count(colours.gridBlue) > 50000, { what: 'the blue grid' });
     await page.key('2');
     await page.captureUntil((f) => lineLength(f, 3) === 'key 2 refused: no float textures here'.length,
@@ -216,7 +237,7 @@ describe('Stampfield', () => {
     await page.key('H');
     await page.captureUntil(noOverlay, { what: 'the overlay hidden' });
     await page.expectCleanEnd();
-  }));
+  }, { hideExtensions: ['OES_texture_float'] }));
 
   test('the right button, a press without movement and a drag outside the panel paint nothing', () =>
     withProgram('Stampfield', async (page) => {
@@ -272,20 +293,31 @@ describe('Mirrorcopy', () => {
   // 3 copies inside the GL, 4 draws into a framebuffer object (WebGL's own,
   // under GL_EXT_framebuffer_object's names), 2 reads back into a texture
   // allocated once: the overlay names each with the copy's cost, the teapot
-  // keeps its picture, and H hides the overlay.
-  test('keys choose the copy path, and H hides the overlay', () => withProgram('Mirrorcopy', async (page) => {
-    await page.captureUntil(teapotShown, { what: 'the teapot' });
-    for (const [key, line] of [['3', '3: glCopyTexSubImage2D'], ['4', '4: Framebuffer object'],
-                               ['2', '2: glTexSubImage2D from glReadPixels']]) {
-      await page.key(key);
-      await page.captureUntil((f) => lineLength(f, 0) === line.length && teapotShown(f) &&
-        lineLength(f, 1) >= 'to texture 0.000 ms, CPU with glFinish'.length, { what: `path ${key} and its cost` });
-    }
-    await page.key('H');
-    assert.ok(teapotShown(await page.captureUntil(noOverlay, { what: 'the overlay hidden' })));
-    assert.deepEqual(await page.errorLines(), []);
-    await page.expectCleanEnd();
-  }));
+  // keeps its picture, and H hides the overlay. The cost comes from the
+  // browser's timer queries (EXT_disjoint_timer_query), or, in a browser
+  // without them, from the CPU's clock after glFinish. The two lines'
+  // lengths tell them apart: "to texture 0.000 ms, GPU timer" is 30
+  // characters, up to 32 for hundreds of ms; the CPU's line at least 38.
+  const gpuTimer = (f) => lineLength(f, 1) >= 'to texture 0.000 ms, GPU timer'.length &&
+    lineLength(f, 1) <= 'to texture 000.000 ms, GPU timer'.length;
+  const cpuTimer = (f) => lineLength(f, 1) >= 'to texture 0.000 ms, CPU with glFinish'.length;
+  for (const { timer, cost, hideExtensions } of [
+    { timer: 'the GPU timer', cost: gpuTimer, hideExtensions: [] },
+    { timer: 'the CPU clock, without timer queries', cost: cpuTimer, hideExtensions: ['EXT_disjoint_timer_query'] }]) {
+    test(`keys choose the copy path, timed by ${timer}, and H hides the overlay`, () => withProgram('Mirrorcopy', async (page) => {
+      await page.captureUntil(teapotShown, { what: 'the teapot' });
+      for (const [key, line] of [['3', '3: glCopyTexSubImage2D'], ['4', '4: Framebuffer object'],
+                                 ['2', '2: glTexSubImage2D from glReadPixels'], ['1', '1: glTexImage2D from glReadPixels']]) {
+        await page.key(key);
+        await page.captureUntil((f) => lineLength(f, 0) === line.length && teapotShown(f) && cost(f),
+          { what: `path ${key} and its cost` });
+      }
+      await page.key('H');
+      assert.ok(teapotShown(await page.captureUntil(noOverlay, { what: 'the overlay hidden' })));
+      assert.deepEqual(await page.errorLines(), []);
+      await page.expectCleanEnd();
+    }, { hideExtensions }));
+  }
 
   // 90 pixels down tip the dodecahedron 30 degrees: less bright green on
   // the teapot, whose outline stays.

@@ -28,7 +28,14 @@ var Module = {
   onExit: function(code) { exitCode = code; },
   onAbort: function(what) { output.push('${name}: stopped: ' + what); exitCode = 134; },
 };
-window.addEventListener('error', function(event) { output.push('${name}: ' + event.message); exitCode = 1; });
+// exit() ends a run by throwing emscripten's ExitStatus through whatever
+// was running, a browser callback's frame too once the suite has waited on
+// the browser: that is the end already reported, not an error.
+window.addEventListener('error', function(event) {
+  if (event.error && event.error.name === 'ExitStatus') return;
+  output.push('${name}: ' + event.message);
+  exitCode = 1;
+});
 </script>
 <script src="${name}.js"></script>
 `);

@@ -47,8 +47,23 @@ export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 export class ProgramPage {
   // Opens NAME.html (plus query, if any) of the served site in a new tab;
   // info is the program's record when it is not in the program table.
-  static async open(browser, server, name, { query = '', url = null, info = null } = {}) {
+  // hideExtensions names WebGL extensions the page's WebGL then lacks, as a
+  // browser without them would: neither listed nor given.
+  static async open(browser, server, name, { query = '', url = null, info = null, hideExtensions = [] } = {}) {
     const page = await browser.newPage();
+    if (hideExtensions.length > 0) {
+      await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `(() => {
+        const hidden = new Set(${JSON.stringify(hideExtensions)});
+        const proto = WebGLRenderingContext.prototype;
+        const get = proto.getExtension;
+        const list = proto.getSupportedExtensions;
+        proto.getExtension = function (name) { return hidden.has(name) ? null : get.call(this, name); };
+        proto.getSupportedExtensions = function () {
+          const all = list.call(this);
+          return all && all.filter((name) => !hidden.has(name));
+        };
+      })();` });
+    }
     const programPage = new ProgramPage(page, info || program(name));
     await page.goto(url || `${server.url}${name}.html${query}`);
     return programPage;
