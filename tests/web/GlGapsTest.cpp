@@ -7,6 +7,7 @@
 #include "tests/support/GlTestWindow.h"
 
 #include <GL/freeglut.h>
+#include <emscripten/emscripten.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -508,6 +509,110 @@ TEST_F(GlGaps, BuffersAndPixelStoreSettings)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_STACK_UNDERFLOW));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
+}
+
+// Whether the page's WebGL context lists the named WebGL extension.
+EM_JS(int, WebGlLists, (const char* name), {
+    return (GLctx.getSupportedExtensions() || []).indexOf(UTF8ToString(name)) >= 0 ? 1 : 0;
+});
+
+// A desktop extension that a WebGL extension makes true is offered exactly
+// where the browser lists that one (SwiftShader lists both).
+TEST_F(GlGaps, DesktopExtensionsAreOfferedWhereTheBrowserHasThem)
+{
+    const struct {
+        const char* desktop;
+        const char* webgl;
+    } pairs[] = {
+        {"GL_ATI_texture_float", "OES_texture_float"},
+        {"GL_ARB_timer_query", "EXT_disjoint_timer_query"},
+    };
+    for (const auto& pair : pairs) {
+        EXPECT_EQ(GLeeEnabled(pair.desktop), WebGlLists(pair.webgl) != 0) << pair.desktop;
+    }
+    EXPECT_TRUE(GLeeEnabled("GL_EXT_framebuffer_object"));
+}
+
+// A GL_ATI_texture_float format holds floats as given, past 1.0 as well:
+// the texels, scaled by half, come out as 0, 0.25, 0.5 and 1. A float
+// texture takes only float pixels of its own base format, and the intensity
+// formats, which WebGL lacks, are refused; the texture keeps its image.
+TEST_F(GlGaps, AtiFloatFormatsAreFloatTextures)
+{
+    if (!GLeeEnabled("GL_ATI_texture_float")) {
+        GTEST_SKIP() << "this browser offers no OES_texture_float";
+    }
+    const GLfloat texels[4] = {0.0f, 0.5f, 1.0f, 2.0f};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_FLOAT32_ATI, 4, 1, 0, GL_LUMINANCE, GL_FLOAT, texels);
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    const GLubyte bytes[4] = {};
+    const struct {
+        GLint internalFormat;
+        GLenum format;
+        GLenum type;
+        const void* pixels;
+        GLenum error;
+    } refused[] = {
+        {GL_LUMINANCE_FLOAT32_ATI, GL_LUMINANCE, GL_UNSIGNED_BYTE, bytes, GL_INVALID_OPERATION},
+        {GL_LUMINANCE_FLOAT16_ATI, GL_RGBA, GL_FLOAT, texels, GL_INVALID_OPERATION},
+        {GL_INTENSITY_FLOAT32_ATI, GL_LUMINANCE, GL_FLOAT, texels, GL_INVALID_ENUM},
+    };
+    for (const auto& r : refused) {
+        glTexImage2D(GL_TEXTURE_2D, 0, r.internalFormat, r.format == GL_RGBA ? 1 : 4, 1, 0, r.format, r.type, r.pixels);
+        EXPECT_EQ(glGetError(), r.error) << std::hex << r.internalFormat;
+    }
+
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
+    glEnable(GL_TEXTURE_2D);
+    Quad(-1.0f, 1.0f, true);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    const int expected[4] = {0, 64, 128, 255};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(window.BackPixel(kSize / 8 + i * kSize / 4, kSize / 2).r, expected[i], 1) << "texel " << i;
+    }
+    glDeleteTextures(1, &texture);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Timer queries over EXT_disjoint_timer_query: GL_TIME_ELAPSED alone, and a
+// result that is not there yet (WebGL gives none before the browser's next
+// turn) is GL_INVALID_OPERATION in a build that cannot wait for it, the
+// output left as it was. (The programs wait, through Asyncify; the
+// scene-keys suite reads the figures.)
+TEST_F(GlGaps, TimerQueriesTimeElapsedAndNeverHang)
+{
+    if (!GLeeEnabled("GL_ARB_timer_query")) {
+        GTEST_SKIP() << "this browser offers no EXT_disjoint_timer_query";
+    }
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    ASSERT_NE(query, 0u);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM));
+    glBeginQuery(GL_TIME_ELAPSED, query + 100);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_OPERATION)) << "no query of that name";
+
+    glBeginQuery(GL_TIME_ELAPSED, query);
+    Quad(-1.0f, 1.0f);
+    glEndQuery(GL_TIME_ELAPSED);
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    GLint available = -1;
+    glGetQueryObjectiv(query, GL_QUERY_RESULT_AVAILABLE, &available);
+    EXPECT_EQ(available, GL_FALSE);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    GLuint64 nanoseconds = 12345;
+    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &nanoseconds);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_OPERATION));
+    EXPECT_EQ(nanoseconds, 12345u);
+    glDeleteQueries(1, &query);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace
