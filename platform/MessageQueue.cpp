@@ -1,7 +1,7 @@
 // The thread's message queue: what both implementations post, read back
 // through their PeekMessageA and GetMessageA, and dispatch.
 #include "platform/MessageQueue.h"
-#include "platform/WindowRecord.h"
+#include "platform/WindowRecords.h"
 
 #include <deque>
 

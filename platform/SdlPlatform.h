@@ -5,7 +5,7 @@
 #include "platform/LastError.h"
 #include "platform/MessageQueue.h"
 #include "platform/Win32.h"
-#include "platform/WindowRecord.h"
+#include "platform/WindowRecords.h"
 
 #include <SDL.h>
 
@@ -41,7 +41,7 @@ struct PlatformContext {
 
 namespace sdlplatform {
 
-// What both implementations share (WindowRecord.h, MessageQueue.h, LastError.h).
+// What both implementations share (WindowRecords.h, MessageQueue.h, LastError.h).
 using layer::DiscardMessages;
 using layer::ErrorWindowNotCreated;
 using layer::Fail;

@@ -8,7 +8,7 @@
 #include "platform/LastError.h"
 #include "platform/MessageQueue.h"
 #include "platform/Win32.h"
-#include "platform/WindowRecord.h"
+#include "platform/WindowRecords.h"
 
 #include <string>
 
@@ -28,7 +28,7 @@ namespace webplatform {
 // The page's canvas, the window's client area.
 constexpr const char* Canvas = "#canvas";
 
-// What both implementations share (WindowRecord.h, MessageQueue.h, LastError.h).
+// What both implementations share (WindowRecords.h, MessageQueue.h, LastError.h).
 using layer::DiscardMessages;
 using layer::ErrorWindowNotCreated;
 using layer::Fail;

@@ -1,6 +1,6 @@
 // Window classes, and the one icon and cursor of each kind the layer has.
 #include "platform/LastError.h"
-#include "platform/WindowRecord.h"
+#include "platform/WindowRecords.h"
 
 #include <string>
 #include <vector>

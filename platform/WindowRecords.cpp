@@ -4,7 +4,7 @@
 #include "platform/Backend.h"
 #include "platform/LastError.h"
 #include "platform/MessageQueue.h"
-#include "platform/WindowRecord.h"
+#include "platform/WindowRecords.h"
 
 namespace {
 
