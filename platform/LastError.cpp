@@ -21,11 +21,15 @@ const char* StandardText(DWORD code)
 
 }  // namespace
 
-void RecordLastError(DWORD code, const std::string& text)
+namespace layer {
+
+void Fail(DWORD code, const std::string& text)
 {
     LastError = code;
     LastText = text;
 }
+
+}  // namespace layer
 
 DWORD GetLastError()
 {

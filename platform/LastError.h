@@ -8,5 +8,9 @@
 
 #include <string>
 
+namespace layer {
+
 // Records a failure for GetLastError, with the text FormatMessageA gives for it.
-void RecordLastError(DWORD code, const std::string& text);
+void Fail(DWORD code, const std::string& text);
+
+}  // namespace layer

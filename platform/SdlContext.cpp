@@ -1,6 +1,7 @@
 // Pixel formats, OpenGL contexts and the buffer swap.
 #include <epoxy/gl.h>
 
+#include "platform/PixelFormatRequest.h"
 #include "platform/SdlPlatform.h"
 
 #include <algorithm>
@@ -15,13 +16,6 @@ namespace {
 // request; SetPixelFormat falls back down the list until the display has one.
 constexpr int DepthChoices[] = {32, 24, 16};
 constexpr int FormatCount = static_cast<int>(sizeof DepthChoices / sizeof DepthChoices[0]);
-
-bool RequestIsSupported(const PIXELFORMATDESCRIPTOR* request)
-{
-    return request != nullptr && request->nSize == sizeof(PIXELFORMATDESCRIPTOR) &&
-           (request->dwFlags & PFD_SUPPORT_OPENGL) != 0 && (request->dwFlags & PFD_DRAW_TO_WINDOW) != 0 &&
-           request->iPixelType == PFD_TYPE_RGBA;
-}
 
 void SetAttributes(const PIXELFORMATDESCRIPTOR* request, int depth)
 {
@@ -126,7 +120,7 @@ void ReleaseCurrent()
 
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request)
 {
-    if (dc == nullptr || dc->destroyed || !RequestIsSupported(request) || !sdlplatform::EnsureVideo()) {
+    if (dc == nullptr || dc->destroyed || !layer::RequestIsSupported(request) || !sdlplatform::EnsureVideo()) {
         return 0;
     }
     for (int format = 1; format <= FormatCount; ++format) {
@@ -140,8 +134,7 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request)
 BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* request)
 {
     // A window's pixel format is set once.
-    if (dc == nullptr || dc->destroyed || dc->pixelFormat != 0 || format < 1 || format > FormatCount ||
-        !RequestIsSupported(request)) {
+    if (!layer::CanSetPixelFormat(dc, format, FormatCount, request)) {
         return FALSE;
     }
     if (dc->sdl != nullptr) {

@@ -1,14 +1,8 @@
-// The thread's message queue: SDL events become window messages, read back
-// with PeekMessageA and GetMessageA.
+// SDL events become window messages, read back with PeekMessageA and
+// GetMessageA (the queue itself is MessageQueue.cpp).
 #include "platform/SdlPlatform.h"
 
-#include <deque>
-
 namespace {
-
-std::deque<MSG> Queue;
-bool QuitPosted = false;
-WPARAM QuitCode = 0;
 
 PlatformWindow* WindowOf(Uint32 windowId)
 {
@@ -94,12 +88,9 @@ void PostSize(PlatformWindow* window, WPARAM kind, int width, int height)
         sdlplatform::FitGlDrawable(window, &width, &height);
         window->oversized = width != asked || height != askedHeight;
     }
-    if (width == window->reportedWidth && height == window->reportedHeight) {
-        return;
+    if (layer::NoteClientSize(window, width, height)) {
+        sdlplatform::Post(window, WM_SIZE, kind, MAKELPARAM(width, height));
     }
-    window->reportedWidth = width;
-    window->reportedHeight = height;
-    sdlplatform::Post(window, WM_SIZE, kind, MAKELPARAM(width, height));
 }
 
 void TranslateWindowEvent(PlatformWindow* window, const SDL_WindowEvent& event)
@@ -147,23 +138,8 @@ void TranslateKey(const SDL_KeyboardEvent& event)
     if (window == nullptr || key == 0) {
         return;
     }
-    const bool down = event.type == SDL_KEYDOWN;
-    const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
-    // lParam: repeat count 1, the scan code, the Alt context bit, and the
-    // previous-state and transition bits of a key message.
-    LPARAM lParam = 1 | (static_cast<LPARAM>(event.keysym.scancode & 0xFF) << 16);
-    if (alt) {
-        lParam |= LPARAM{1} << 29;
-    }
-    if (event.repeat || !down) {
-        lParam |= LPARAM{1} << 30;
-    }
-    if (!down) {
-        lParam |= LPARAM{1} << 31;
-    }
-    const bool system = alt && key != VK_MENU;
-    const UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    sdlplatform::Post(window, message, key, lParam);
+    layer::PostKey(window, key, event.type == SDL_KEYDOWN, event.repeat != 0, (event.keysym.mod & KMOD_ALT) != 0,
+                   event.keysym.scancode);
 }
 
 void TranslateButton(const SDL_MouseButtonEvent& event)
@@ -247,53 +223,20 @@ void PumpEvents()
     }
 }
 
+// The first waiting message; a run the display ended has failed, however
+// its windows closed, so its WM_QUIT says so.
 bool TakeWaiting(MSG* message, bool remove)
 {
-    if (!Queue.empty()) {
-        *message = Queue.front();
-        if (remove) {
-            Queue.pop_front();
-        }
-        return true;
+    if (!layer::TakeMessage(message, remove)) {
+        return false;
     }
-    // The quit message comes only once nothing else is waiting.
-    if (QuitPosted) {
-        *message = MSG{};
-        message->message = WM_QUIT;
-        // A run the display ended has failed, however its windows closed.
-        message->wParam = sdlplatform::RunEndedByAnError() ? 1 : QuitCode;
-        message->time = SDL_GetTicks();
-        if (remove) {
-            QuitPosted = false;
-        }
-        return true;
+    if (message->message == WM_QUIT && sdlplatform::RunEndedByAnError()) {
+        message->wParam = 1;
     }
-    return false;
+    return true;
 }
 
 }  // namespace
-
-namespace sdlplatform {
-
-void Post(PlatformWindow* window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    MSG entry{};
-    entry.hwnd = window;
-    entry.message = message;
-    entry.wParam = wParam;
-    entry.lParam = lParam;
-    entry.time = SDL_GetTicks();
-    Queue.push_back(entry);
-}
-
-void DiscardMessages(PlatformWindow* window)
-{
-    for (auto it = Queue.begin(); it != Queue.end();) {
-        it = it->hwnd == window ? Queue.erase(it) : it + 1;
-    }
-}
-
-}  // namespace sdlplatform
 
 BOOL PeekMessageA(MSG* message, HWND /*window*/, UINT /*filterMin*/, UINT /*filterMax*/, UINT remove)
 {
@@ -319,23 +262,4 @@ BOOL GetMessageA(MSG* message, HWND /*window*/, UINT /*filterMin*/, UINT /*filte
         }
         SDL_Delay(1);
     }
-}
-
-BOOL TranslateMessage(const MSG* /*message*/)
-{
-    return FALSE;  // no character messages are made
-}
-
-LRESULT DispatchMessageA(const MSG* message)
-{
-    if (message == nullptr || message->hwnd == nullptr) {
-        return 0;
-    }
-    return sdlplatform::Send(message->hwnd, message->message, message->wParam, message->lParam);
-}
-
-void PostQuitMessage(int exitCode)
-{
-    QuitPosted = true;
-    QuitCode = static_cast<WPARAM>(exitCode);
 }

@@ -2,7 +2,10 @@
 // files. Nothing outside platform/ includes this.
 #pragma once
 
+#include "platform/LastError.h"
+#include "platform/MessageQueue.h"
 #include "platform/Win32.h"
+#include "platform/WindowRecords.h"
 
 #include <SDL.h>
 
@@ -11,10 +14,7 @@
 // A window as the layer keeps it. The SDL window behind it is made when its
 // pixel format is set (SDL picks a GL visual at window creation), or right
 // after WM_CREATE for a window that never asks for one.
-struct PlatformWindow {
-    WNDPROC procedure = nullptr;
-    std::string title;
-    DWORD style = 0;
+struct PlatformWindow : WindowState {
     DWORD exStyle = 0;
     int clientX = 0;            // where the client area goes on the screen
     int clientY = 0;
@@ -22,14 +22,7 @@ struct PlatformWindow {
     int clientHeight = 0;
     bool fullscreen = false;    // a popup created after a successful mode change
     SDL_Window* sdl = nullptr;
-    bool shown = false;
-    bool destroyed = false;     // after DestroyWindow: no more messages
     bool minimised = false;
-    bool paintPending = false;  // an exposure not yet validated by BeginPaint
-    int reportedWidth = -1;     // the client size of the last WM_SIZE
-    int reportedHeight = -1;
-    int contexts = 0;           // live GL contexts made on this window
-    int pixelFormat = 0;        // set once by SetPixelFormat
     int maxClientWidth = 0;     // the largest client size the GL can render; 0 until a context is current
     int maxClientHeight = 0;
     bool oversized = false;     // resized from outside past that size; to be put back within it
@@ -48,27 +41,21 @@ struct PlatformContext {
 
 namespace sdlplatform {
 
+// What both implementations share (WindowRecords.h, MessageQueue.h, LastError.h).
+using layer::DiscardMessages;
+using layer::ErrorWindowNotCreated;
+using layer::Fail;
+using layer::Post;
+using layer::Send;
+
 // The error code of "no display could be reached": application-defined
 // (bit 29), since no system code means that.
 constexpr DWORD ErrorNoDisplay = 0x20000001;
-constexpr DWORD ErrorWindowNotCreated = 0x20000002;
 constexpr DWORD ErrorNoOpenGl = 0x20000003;
-
-// Records a failure for GetLastError, with the text FormatMessageA gives for it.
-void Fail(DWORD code, const std::string& text);
 
 // Starts SDL's video subsystem once, with the hints the layer relies on.
 // False when no display can be reached.
 bool EnsureVideo();
-
-// Calls the window procedure directly, as a sent message.
-LRESULT Send(PlatformWindow* window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Appends a message to the thread's queue.
-void Post(PlatformWindow* window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Drops every queued message addressed to the window.
-void DiscardMessages(PlatformWindow* window);
 
 // The fullscreen mode set by ChangeDisplaySettingsA, if one is pending.
 bool PendingFullscreenMode(SDL_DisplayMode* mode);

@@ -1,27 +1,14 @@
-// Window classes, window creation and destruction, painting and the default
-// window procedure.
+// Window creation, showing and destruction over SDL windows, and the start
+// and end of SDL's video.
 #include "platform/SdlPlatform.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
-#include <vector>
-
-struct PlatformIcon {};
-struct PlatformCursor {};
 
 namespace {
 
-struct WindowClass {
-    std::string name;
-    WNDPROC procedure;
-};
-
-std::vector<WindowClass> Classes;
-
-// Window records live until the process ends, so a handle kept by a caller
-// never dangles; a destroyed window just stops taking messages.
-std::vector<std::unique_ptr<PlatformWindow>> Windows;
+using layer::AllWindows;
+using layer::Live;
 
 // The frame a framed window gets around its client area. X11 window managers
 // draw their own decorations, so these only keep AdjustWindowRectEx and
@@ -35,41 +22,13 @@ bool IsFramed(DWORD style)
     return (style & WS_POPUP) == 0 && (style & (WS_CAPTION | WS_THICKFRAME)) != 0;
 }
 
-const WindowClass* FindClass(LPCSTR name)
-{
-    for (const WindowClass& windowClass : Classes) {
-        if (windowClass.name == name) {
-            return &windowClass;
-        }
-    }
-    return nullptr;
-}
-
-bool Live(HWND window)
-{
-    return window != nullptr && !window->destroyed;
-}
-
 void CleanUpAtExit()
 {
     sdlplatform::ReleaseCurrentContext();
-    for (const std::unique_ptr<PlatformWindow>& window : Windows) {
+    for (const std::unique_ptr<PlatformWindow>& window : AllWindows()) {
         sdlplatform::DestroySdlWindow(window.get());
     }
     SDL_Quit();
-}
-
-// Sends WM_SIZE with the client size when it differs from the last one
-// reported: the first showing sizes the scene before its Init.
-void SendSizeIfChanged(PlatformWindow* window, int width, int height)
-{
-    sdlplatform::FitGlDrawable(window, &width, &height);
-    if (width == window->reportedWidth && height == window->reportedHeight) {
-        return;
-    }
-    window->reportedWidth = width;
-    window->reportedHeight = height;
-    sdlplatform::Send(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
 }
 
 // Why no display could be reached, naming each kind that was tried: X at
@@ -148,14 +107,6 @@ bool EnsureVideo()
     return true;
 }
 
-LRESULT Send(PlatformWindow* window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (!Live(window) || window->procedure == nullptr) {
-        return 0;
-    }
-    return window->procedure(window, message, wParam, lParam);
-}
-
 bool CreateSdlWindow(PlatformWindow* window, bool opengl)
 {
     Uint32 flags = SDL_WINDOW_HIDDEN;
@@ -209,7 +160,7 @@ void ReleaseSdlWindowIfUnused(PlatformWindow* window)
 
 void LeaveFullscreen()
 {
-    for (const std::unique_ptr<PlatformWindow>& window : Windows) {
+    for (const std::unique_ptr<PlatformWindow>& window : AllWindows()) {
         if (window->sdl != nullptr && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) != 0) {
             SDL_SetWindowFullscreen(window->sdl, 0);
         }
@@ -220,7 +171,7 @@ void LeaveFullscreen()
 PlatformWindow* OnlyShownWindow()
 {
     PlatformWindow* found = nullptr;
-    for (const std::unique_ptr<PlatformWindow>& window : Windows) {
+    for (const std::unique_ptr<PlatformWindow>& window : AllWindows()) {
         if (Live(window.get()) && window->shown) {
             if (found != nullptr) {
                 return nullptr;
@@ -234,7 +185,7 @@ PlatformWindow* OnlyShownWindow()
 int PostCloseToEveryWindow()
 {
     int count = 0;
-    for (const std::unique_ptr<PlatformWindow>& window : Windows) {
+    for (const std::unique_ptr<PlatformWindow>& window : AllWindows()) {
         if (Live(window.get())) {
             Post(window.get(), WM_CLOSE, 0, 0);
             ++count;
@@ -245,7 +196,7 @@ int PostCloseToEveryWindow()
 
 void BringOversizedWindowsBack()
 {
-    for (const std::unique_ptr<PlatformWindow>& record : Windows) {
+    for (const std::unique_ptr<PlatformWindow>& record : AllWindows()) {
         PlatformWindow* window = record.get();
         if (!window->oversized) {
             continue;
@@ -269,42 +220,6 @@ void BringOversizedWindowsBack()
 
 using namespace sdlplatform;
 
-HICON LoadIconA(HINSTANCE instance, LPCSTR name)
-{
-    static PlatformIcon application;
-    static PlatformIcon logo;
-    if (instance != nullptr) {
-        return nullptr;  // the layer has no resources of its own modules
-    }
-    if (name == IDI_APPLICATION) {
-        return &application;
-    }
-    if (name == IDI_WINLOGO) {
-        return &logo;
-    }
-    return nullptr;
-}
-
-HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name)
-{
-    static PlatformCursor arrow;  // SDL's default cursor is the arrow
-    if (instance == nullptr && name == IDC_ARROW) {
-        return &arrow;
-    }
-    return nullptr;
-}
-
-ATOM RegisterClassExA(const WNDCLASSEXA* windowClass)
-{
-    if (windowClass == nullptr || windowClass->cbSize != sizeof(WNDCLASSEXA) || windowClass->lpfnWndProc == nullptr ||
-        windowClass->lpszClassName == nullptr || windowClass->lpszClassName[0] == '\0' ||
-        FindClass(windowClass->lpszClassName) != nullptr) {
-        return 0;
-    }
-    Classes.push_back(WindowClass{windowClass->lpszClassName, windowClass->lpfnWndProc});
-    return static_cast<ATOM>(0xC000 + Classes.size());
-}
-
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL /*menu*/, DWORD /*exStyle*/)
 {
     if (rect == nullptr) {
@@ -322,20 +237,15 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL /*menu*/, DWORD /*exStyle*
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
-    const WindowClass* windowClass = className != nullptr ? FindClass(className) : nullptr;
-    if (windowClass == nullptr) {
-        Fail(ERROR_CANNOT_FIND_WND_CLASS, "");
-        return nullptr;
+    const WNDPROC procedure = layer::ClassProcedure(className);
+    if (procedure == nullptr) {
+        return nullptr;  // the reason is recorded
     }
     if (!EnsureVideo()) {
         return nullptr;  // the reason is recorded
     }
 
-    auto record = std::make_unique<PlatformWindow>();
-    PlatformWindow* window = record.get();
-    window->procedure = windowClass->procedure;
-    window->title = windowName != nullptr ? windowName : "";
-    window->style = style;
+    PlatformWindow* window = layer::NewWindow(procedure, windowName, style);
     window->exStyle = exStyle;
     window->clientX = x;
     window->clientY = y;
@@ -355,25 +265,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     }
     SDL_DisplayMode mode;
     window->fullscreen = (style & WS_POPUP) != 0 && PendingFullscreenMode(&mode);
-    Windows.push_back(std::move(record));
 
-    CREATESTRUCTA create;
-    create.lpCreateParams = param;
-    create.hInstance = instance;
-    create.hMenu = menu;
-    create.hwndParent = parent;
-    create.cy = height;
-    create.cx = width;
-    create.y = y;
-    create.x = x;
-    create.style = static_cast<LONG>(style);
-    create.lpszName = windowName;
-    create.lpszClass = className;
-    create.dwExStyle = exStyle;
-    if (Send(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
-        DestroyWindow(window);
-        Fail(ErrorWindowNotCreated, "the window procedure refused the window's creation");
-        return nullptr;
+    if (!layer::SendCreate(window, exStyle, className, windowName, style, x, y, width, height, parent, menu, instance,
+                           param)) {
+        return nullptr;  // the reason is recorded
     }
     // A window that never set a pixel format still needs a place on screen.
     if (window->sdl == nullptr && !CreateSdlWindow(window, false)) {
@@ -410,19 +305,9 @@ BOOL ShowWindow(HWND window, int command)
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window->sdl, &width, &height);
-    SendSizeIfChanged(window, width, height);
+    FitGlDrawable(window, &width, &height);
+    layer::SendSizeIfChanged(window, width, height);
     return wasVisible;
-}
-
-BOOL UpdateWindow(HWND window)
-{
-    if (!Live(window)) {
-        return FALSE;
-    }
-    if (window->paintPending) {
-        Send(window, WM_PAINT, 0, 0);
-    }
-    return TRUE;
 }
 
 BOOL DestroyWindow(HWND window)
@@ -435,56 +320,7 @@ BOOL DestroyWindow(HWND window)
     if (window->sdl != nullptr) {
         SDL_HideWindow(window->sdl);
     }
-    window->shown = false;
-    Send(window, WM_DESTROY, 0, 0);
-    window->destroyed = true;
-    DiscardMessages(window);
+    layer::EndWindow(window);
     ReleaseSdlWindowIfUnused(window);
     return TRUE;
-}
-
-HDC GetDC(HWND window)
-{
-    return Live(window) ? window : nullptr;
-}
-
-HDC BeginPaint(HWND window, PAINTSTRUCT* paint)
-{
-    if (!Live(window) || paint == nullptr) {
-        return nullptr;
-    }
-    *paint = PAINTSTRUCT{};
-    paint->hdc = window;
-    paint->fErase = FALSE;  // no background brush: nothing is ever erased
-    paint->rcPaint.right = window->reportedWidth > 0 ? window->reportedWidth : 0;
-    paint->rcPaint.bottom = window->reportedHeight > 0 ? window->reportedHeight : 0;
-    window->paintPending = false;
-    return window;
-}
-
-BOOL EndPaint(HWND window, const PAINTSTRUCT* /*paint*/)
-{
-    return Live(window) ? TRUE : FALSE;
-}
-
-LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return 0;
-    case WM_SYSKEYDOWN:
-        // Alt+F4 asks the window to close, as the system menu would.
-        if (wParam == VK_F4 && (lParam & (LPARAM{1} << 29)) != 0) {
-            Send(window, WM_CLOSE, 0, 0);
-        }
-        return 0;
-    case WM_PAINT:
-        if (Live(window)) {
-            window->paintPending = false;
-        }
-        return 0;
-    default:
-        return 0;
-    }
 }

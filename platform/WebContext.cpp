@@ -3,6 +3,7 @@
 // starts emscripten's emulation of the OpenGL 1.x the scenes call (the
 // fixed-function pipeline, matrices, client-side arrays); the gaps in that
 // emulation are closed in GlFixes.js and WebGl*.cpp.
+#include "platform/PixelFormatRequest.h"
 #include "platform/WebPlatform.h"
 
 #include <emscripten/emscripten.h>
@@ -16,13 +17,6 @@ namespace {
 // (the page shows a frame once the program yields, and the next one starts
 // on an undefined buffer).
 constexpr int FormatCount = 1;
-
-bool RequestIsSupported(const PIXELFORMATDESCRIPTOR* request)
-{
-    return request != nullptr && request->nSize == sizeof(PIXELFORMATDESCRIPTOR) &&
-           (request->dwFlags & PFD_SUPPORT_OPENGL) != 0 && (request->dwFlags & PFD_DRAW_TO_WINDOW) != 0 &&
-           request->iPixelType == PFD_TYPE_RGBA;
-}
 
 // The OpenGL additions' start for a new context (GlFixes.js), with it current.
 extern "C" void velkor_gl_context_made();
@@ -109,7 +103,7 @@ std::string WebGlUnavailableReason()
 
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request)
 {
-    if (dc == nullptr || dc->destroyed || !RequestIsSupported(request)) {
+    if (dc == nullptr || dc->destroyed || !layer::RequestIsSupported(request)) {
         return 0;
     }
     return 1;
@@ -118,8 +112,7 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request)
 BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* request)
 {
     // A window's pixel format is set once.
-    if (dc == nullptr || dc->destroyed || dc->pixelFormat != 0 || format < 1 || format > FormatCount ||
-        !RequestIsSupported(request)) {
+    if (!layer::CanSetPixelFormat(dc, format, FormatCount, request)) {
         return FALSE;
     }
     dc->pixelFormat = format;

@@ -1,4 +1,5 @@
-// The message queue, and the page's events turned into window messages: the
+// The page's events turned into window messages (the queue itself is
+// MessageQueue.cpp): the
 // same messages, with the same filtering, as the SDL layer posts. Mouse
 // buttons and movements count only over the client area (the canvas's
 // drawing, scaled as the page shows it), keys anywhere on the page while no
@@ -10,24 +11,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <deque>
 
 namespace {
 
-std::deque<MSG> Queue;
-bool QuitPosted = false;
-WPARAM QuitCode = 0;
+using layer::Live;
+
 PlatformWindow* InputWindow = nullptr;
-
-DWORD Now()
-{
-    return timeGetTime();
-}
-
-bool Live(const PlatformWindow* window)
-{
-    return window != nullptr && !window->destroyed;
-}
 
 // DOM key codes for the keys the layer passes on are the virtual-key codes
 // themselves: letters as upper-case ASCII whatever the shift state, digits
@@ -85,22 +74,8 @@ EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* event, void* /*data*
     if (key == 0) {
         return EM_FALSE;
     }
-    const bool down = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
-    // lParam as the SDL layer makes it: repeat count 1, the Alt context bit,
-    // and the previous-state and transition bits. There is no scan code.
-    LPARAM lParam = 1;
-    if (event->altKey) {
-        lParam |= LPARAM{1} << 29;
-    }
-    if (event->repeat || !down) {
-        lParam |= LPARAM{1} << 30;
-    }
-    if (!down) {
-        lParam |= LPARAM{1} << 31;
-    }
-    const bool system = event->altKey && key != VK_MENU;
-    const UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    webplatform::Post(window, message, key, lParam);
+    // The page gives no scan code.
+    layer::PostKey(window, key, eventType == EMSCRIPTEN_EVENT_KEYDOWN, event->repeat != 0, event->altKey != 0, 0);
     // With Ctrl or the meta key held the key is the browser's shortcut.
     return (TakesDefault(key) && !event->ctrlKey && !event->metaKey) ? EM_TRUE : EM_FALSE;
 }
@@ -200,55 +175,6 @@ EM_JS(void, SetContextMenu, (int allowed), {
     if (canvas) canvas.oncontextmenu = allowed ? null : function(event) { event.preventDefault(); };
 });
 
-bool TakeWaiting(MSG* message, bool remove)
-{
-    if (!Queue.empty()) {
-        *message = Queue.front();
-        if (remove) {
-            Queue.pop_front();
-        }
-        return true;
-    }
-    // The quit message comes only once nothing else is waiting.
-    if (QuitPosted) {
-        *message = MSG{};
-        message->message = WM_QUIT;
-        message->wParam = QuitCode;
-        message->time = Now();
-        if (remove) {
-            QuitPosted = false;
-        }
-        return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-namespace webplatform {
-
-void Post(PlatformWindow* window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    MSG entry{};
-    entry.hwnd = window;
-    entry.message = message;
-    entry.wParam = wParam;
-    entry.lParam = lParam;
-    entry.time = Now();
-    Queue.push_back(entry);
-}
-
-void DiscardMessages(PlatformWindow* window)
-{
-    for (auto it = Queue.begin(); it != Queue.end();) {
-        it = it->hwnd == window ? Queue.erase(it) : it + 1;
-    }
-}
-
-}  // namespace webplatform
-
-namespace {
-
 // Listens to the page's events, or (on false) stops: a null callback
 // removes the listener.
 void Listen(bool on)
@@ -288,7 +214,7 @@ BOOL PeekMessageA(MSG* message, HWND /*window*/, UINT /*filterMin*/, UINT /*filt
     if (message == nullptr) {
         return FALSE;
     }
-    return TakeWaiting(message, (remove & PM_REMOVE) != 0) ? TRUE : FALSE;
+    return layer::TakeMessage(message, (remove & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
 // Events arrive only while the program waits, so an empty queue is waited
@@ -298,27 +224,8 @@ BOOL GetMessageA(MSG* message, HWND /*window*/, UINT /*filterMin*/, UINT /*filte
     if (message == nullptr) {
         return -1;
     }
-    while (!TakeWaiting(message, true)) {
+    while (!layer::TakeMessage(message, true)) {
         emscripten_sleep(10);
     }
     return message->message == WM_QUIT ? FALSE : TRUE;
-}
-
-BOOL TranslateMessage(const MSG* /*message*/)
-{
-    return FALSE;  // no character messages are made
-}
-
-LRESULT DispatchMessageA(const MSG* message)
-{
-    if (message == nullptr || message->hwnd == nullptr) {
-        return 0;
-    }
-    return webplatform::Send(message->hwnd, message->message, message->wParam, message->lParam);
-}
-
-void PostQuitMessage(int exitCode)
-{
-    QuitPosted = true;
-    QuitCode = static_cast<WPARAM>(exitCode);
 }

@@ -5,24 +5,17 @@
 // outside platform/ includes this.
 #pragma once
 
+#include "platform/LastError.h"
+#include "platform/MessageQueue.h"
 #include "platform/Win32.h"
+#include "platform/WindowRecords.h"
 
 #include <string>
 
 // A window as the layer keeps it: the canvas while the window lives.
-struct PlatformWindow {
-    WNDPROC procedure = nullptr;
-    std::string title;
-    DWORD style = 0;
+struct PlatformWindow : WindowState {
     int clientWidth = 0;        // the drawing buffer's size, fixed for the run
     int clientHeight = 0;
-    bool shown = false;
-    bool destroyed = false;     // after DestroyWindow: no more messages
-    bool paintPending = false;  // an exposure not yet validated by BeginPaint
-    int reportedWidth = -1;     // the client size of the last WM_SIZE
-    int reportedHeight = -1;
-    int pixelFormat = 0;        // set once by SetPixelFormat
-    int contexts = 0;           // live WebGL contexts made on this window
 };
 
 struct PlatformContext {
@@ -35,25 +28,20 @@ namespace webplatform {
 // The page's canvas, the window's client area.
 constexpr const char* Canvas = "#canvas";
 
-// Application-defined error codes (bit 29), since no system code means these.
-constexpr DWORD ErrorNoWebGl = 0x20000001;
-constexpr DWORD ErrorWindowNotCreated = 0x20000002;
+// What both implementations share (WindowRecords.h, MessageQueue.h, LastError.h).
+using layer::DiscardMessages;
+using layer::ErrorWindowNotCreated;
+using layer::Fail;
+using layer::Post;
+using layer::Send;
 
-// Records a failure for GetLastError, with the text FormatMessageA gives for it.
-void Fail(DWORD code, const std::string& text);
+// The error code of "no WebGL": application-defined (bit 29), since no
+// system code means that.
+constexpr DWORD ErrorNoWebGl = 0x20000001;
 
 // The program's name, for the lines the layer prints itself.
 const char* ProgramName();
 void SetProgramName(const char* argv0);
-
-// Calls the window procedure directly, as a sent message.
-LRESULT Send(PlatformWindow* window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Appends a message to the queue.
-void Post(PlatformWindow* window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Drops every queued message addressed to the window.
-void DiscardMessages(PlatformWindow* window);
 
 // From now on the page's mouse, key and close events reach the window as
 // messages; StopInput ends that.
