@@ -22,6 +22,8 @@
 #include "tests/support/StampfieldColours.h"
 #include "tests/support/WestonSession.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,11 +69,15 @@ std::vector<std::string> OwnLines(const std::string& stderrText)
 
 class UnderWeston : public ProgramSession {
 public:
+    static constexpr int kOutside = 64;  // pixels of the screen beside Weston's window
+
     // A private Xvfb and Weston on it; with XWayland, the session's client
     // is XWayland's, otherwise the Xvfb's.
     bool StartWeston(bool xwayland)
     {
-        if (!server.Start(kScreenWidth, kScreenHeight)) {
+        // The screen a strip wider than Weston's window, so that the pointer
+        // can leave the window and come back (see TapKeyOnOutput).
+        if (!server.Start(kScreenWidth + kOutside, kScreenHeight)) {
             return Failed("Xvfb did not start: " + server.Log());
         }
         if (!weston.Start(Weston::Backend::NestedInX, kScreenWidth, kScreenHeight, xwayland, server.Display())) {
@@ -115,6 +121,20 @@ public:
         if (composed == 0 || frameX_ < 0) {
             return false;
         }
+        // Moved there from a pixel beside it: a move to where the pointer
+        // already is makes no motion event, and Weston would click where it
+        // last saw the pointer, which in a new session is over the panel's
+        // terminal launcher.
+        // The pointer goes out of Weston's window and comes back first: a
+        // Weston that missed the crossing into its window when it mapped it
+        // under the pointer takes no motion until it sees one, and would
+        // click where its pointer started, over the panel's terminal
+        // launcher.
+        WindowGeometry placed;
+        if (!output.Geometry(composed, &placed) || !output.MovePointer(placed.x + placed.width + kOutside / 2, placed.y + 10)) {
+            return false;
+        }
+        SleepMs(20);
         return output.MovePointerTo(composed, frameX_, frameY_) && output.ButtonDown(MouseButton::Left) &&
                output.ButtonUp(MouseButton::Left) && output.Focus(composed) && output.TapKey(key);
     }
@@ -125,16 +145,38 @@ public:
         if (!WaitForOutput([&](const RgbImage& image) { return ShowsItsFrame(program, image); })) {
             return false;
         }
-        for (int y = 0; y < shown.Height() && frameX_ < 0; y += 8) {
-            for (int x = 0; x < shown.Width(); x += 8) {
+        // The program's pixel nearest the median of all of them: the first
+        // one found from the top could be one of the few of the program's
+        // colour elsewhere on the output (the green prompt of the panel's
+        // terminal icon is Mirrorcopy's green), and a click there would
+        // start a terminal, which would then take the keys.
+        std::vector<int> xs, ys;
+        for (int y = 0; y < shown.Height(); y += 4) {
+            for (int x = 0; x < shown.Width(); x += 4) {
                 if (IsProgramColour(program, shown.Pixel(x, y))) {
-                    frameX_ = x;
-                    frameY_ = y;
-                    break;
+                    xs.push_back(x);
+                    ys.push_back(y);
                 }
             }
         }
-        return frameX_ >= 0 || Failed("no pixel of the program's frame to click on");
+        if (xs.empty()) {
+            return Failed("no pixel of the program's frame to click on");
+        }
+        std::vector<int> sortedX = xs, sortedY = ys;
+        std::nth_element(sortedX.begin(), sortedX.begin() + sortedX.size() / 2, sortedX.end());
+        std::nth_element(sortedY.begin(), sortedY.begin() + sortedY.size() / 2, sortedY.end());
+        const int midX = sortedX[sortedX.size() / 2];
+        const int midY = sortedY[sortedY.size() / 2];
+        long best = -1;
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            const long d = static_cast<long>(xs[i] - midX) * (xs[i] - midX) + static_cast<long>(ys[i] - midY) * (ys[i] - midY);
+            if (best < 0 || d < best) {
+                best = d;
+                frameX_ = xs[i];
+                frameY_ = ys[i];
+            }
+        }
+        return true;
     }
 
     // Taps Escape until the program ends, with a deadline: a key that comes
