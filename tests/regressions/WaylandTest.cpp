@@ -71,6 +71,16 @@ class UnderWeston : public ProgramSession {
 public:
     static constexpr int kOutside = 64;  // pixels of the screen beside Weston's window
 
+    // A program's environment on Weston through SDL's Wayland driver; the
+    // leak check off (SDL's Wayland driver leaves its frame at exit).
+    std::vector<std::string> NativeEnvironment() const
+    {
+        std::vector<std::string> env = weston.ClientEnvironment();
+        env.push_back("SDL_VIDEODRIVER=wayland");
+        env.push_back(WithoutLeakCheck());
+        return env;
+    }
+
     // A private Xvfb and Weston on it; with XWayland, the session's client
     // is XWayland's, otherwise the Xvfb's.
     bool StartWeston(bool xwayland)
@@ -268,9 +278,7 @@ TEST_P(Natively, DrawsOnWestonTakesInputAndEndsWithEscape)
     const ProgramInfo& program = *FindProgram(GetParam());
     UnderWeston s;
     ASSERT_TRUE(s.StartWeston(false)) << s.Report();
-    std::vector<std::string> env = s.weston.ClientEnvironment();
-    env.push_back("SDL_VIDEODRIVER=wayland");
-    env.push_back(WithoutLeakCheck());
+    std::vector<std::string> env = s.NativeEnvironment();
     ASSERT_TRUE(s.Launch(ProgramPath(program.name), ProgramDir(), env)) << s.Report();
     ASSERT_TRUE(s.Answer(program.title, XK_Escape)) << s.Report();
     ASSERT_TRUE(s.WaitForProgramOnOutput(program)) << s.Report();
@@ -290,9 +298,7 @@ TEST(NativeFullscreen, StampfieldFillsTheOutputAndPaints)
     const ProgramInfo& program = *FindProgram("Stampfield");
     UnderWeston s;
     ASSERT_TRUE(s.StartWeston(false)) << s.Report();
-    std::vector<std::string> env = s.weston.ClientEnvironment();
-    env.push_back("SDL_VIDEODRIVER=wayland");
-    env.push_back(WithoutLeakCheck());
+    std::vector<std::string> env = s.NativeEnvironment();
     ASSERT_TRUE(s.Launch(ProgramPath(program.name), ProgramDir(), env)) << s.Report();
     ASSERT_TRUE(s.Answer(program.title, XK_Return)) << s.Report();
     // The frame over the whole output: the grid in the middle, the panel's
@@ -326,9 +332,7 @@ TEST_P(MirrorcopyNatively, RunsWithXwaylandAndSaysItNeedsItWithout)
     const ProgramInfo& program = *FindProgram("Mirrorcopy");
     UnderWeston s;
     ASSERT_TRUE(s.StartWeston(GetParam().xwayland)) << s.Report();
-    std::vector<std::string> env = s.weston.ClientEnvironment();
-    env.push_back("SDL_VIDEODRIVER=wayland");
-    env.push_back(WithoutLeakCheck());
+    std::vector<std::string> env = s.NativeEnvironment();
     if (!GetParam().xwayland) {
         // No X at all: the question cannot be shown either (zenity would
         // show it on Wayland; it is kept out of this run).

@@ -3,7 +3,7 @@
 #include "tests/support/Files.h"
 
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 
 
@@ -71,26 +71,19 @@ bool Weston::Start(Backend backend, int width, int height, bool xwayland, const 
     }
 
     // Ready once its socket is there and, with XWayland, the X display named.
-    const std::int64_t deadline = MonotonicMs() + 20000;
-    while (MonotonicMs() < deadline) {
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
+    const bool ready = WaitForHelper(pid_, MonotonicMs() + 20000, [&] {
+        if (!Exists(runtime_.File(socket_))) {
             return false;
         }
-        if (Exists(runtime_.File(socket_))) {
-            if (!xwayland) {
-                return true;
-            }
+        if (xwayland) {
             xwayland_ = XwaylandFromLog(ReadText(log));
-            if (!xwayland_.empty()) {
-                return true;
-            }
         }
-        SleepMs(20);
+        return !xwayland || !xwayland_.empty();
+    });
+    if (!ready) {
+        Stop();
     }
-    Stop();
-    return false;
+    return ready;
 }
 
 void Weston::Stop()

@@ -6,8 +6,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <sys/wait.h>
-
 #include <vector>
 
 namespace {
@@ -126,29 +124,20 @@ bool WindowManager::Start(const std::string& name, const std::string& display, X
         return false;
     }
     const std::int64_t deadline = MonotonicMs() + 20000;
-    while (MonotonicMs() < deadline) {
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            return false;
+    if (WaitForHelper(pid_, deadline, [&] { return WindowManagerAnnounced(x); })) {
+        // Announced early: it is ready once it manages and activates a
+        // window of ours as asked (fluxbox goes on setting itself up for a
+        // while, focusing and grabbing as it does).
+        const int left = static_cast<int>(deadline - MonotonicMs());
+        const XWindow probe = OpenManagedWindow(x, "window manager probe", 100, 100, left);
+        const bool ready = probe != 0 && ActivateThroughWindowManager(x, probe, left);
+        if (probe != 0) {
+            XDestroyWindow(x.Raw(), probe);
+            XSync(x.Raw(), False);
         }
-        if (WindowManagerAnnounced(x)) {
-            // Announced early: it is ready once it manages and activates a
-            // window of ours as asked (fluxbox goes on setting itself up
-            // for a while, focusing and grabbing as it does).
-            const int left = static_cast<int>(deadline - MonotonicMs());
-            const XWindow probe = OpenManagedWindow(x, "window manager probe", 100, 100, left);
-            const bool ready = probe != 0 && ActivateThroughWindowManager(x, probe, left);
-            if (probe != 0) {
-                XDestroyWindow(x.Raw(), probe);
-                XSync(x.Raw(), False);
-            }
-            if (ready) {
-                return true;
-            }
-            break;
+        if (ready) {
+            return true;
         }
-        SleepMs(20);
     }
     Stop();
     return false;

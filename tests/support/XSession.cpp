@@ -409,6 +409,22 @@ void StopHelper(pid_t pid, int graceMs)
     kill(-pid, SIGKILL);  // what it started and left behind
 }
 
+bool WaitForHelper(pid_t& pid, std::int64_t deadline, const std::function<bool()>& ready)
+{
+    while (MonotonicMs() < deadline) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            return false;
+        }
+        if (ready()) {
+            return true;
+        }
+        SleepMs(20);
+    }
+    return false;
+}
+
 // ------------------------------------------------------------- ProgramRun
 
 ProgramRun::~ProgramRun()

@@ -26,6 +26,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,10 @@ pid_t StartHelper(const std::vector<std::string>& args, const std::vector<std::s
                   const std::string& logPath = std::string());
 // Ends the helper's whole group (TERM, then KILL after graceMs) and reaps it.
 void StopHelper(pid_t pid, int graceMs);
+// Polls `ready` every 20 ms until it holds (true), the helper ends (false,
+// with `pid` set to -1, the helper reaped) or the MonotonicMs() `deadline`
+// passes (false).
+bool WaitForHelper(pid_t& pid, std::int64_t deadline, const std::function<bool()>& ready);
 
 // One run of a program: its own working directory, DISPLAY set, stdout and
 // stderr captured to files of its own. The destructor kills a run still going.

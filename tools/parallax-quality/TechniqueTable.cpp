@@ -2,6 +2,7 @@
 
 #include "tools/parallax-quality/DataFolder.h"
 #include "tools/parallax-quality/FrameMetrics.h"
+#include "tools/parallax-quality/QualityRun.h"
 
 #include "demos/parallax/Techniques.h"
 
@@ -51,24 +52,6 @@ void PrintHeader(const std::vector<Placement>& positions)
         std::printf("---|");
     }
     std::printf("\n");
-}
-
-// One frame at every position of the scene started in `folder`.
-bool RenderAt(SceneWindow<ParallaxDemo>& gl, const std::string& folder, const std::vector<Placement>& positions,
-              std::vector<RgbImage>& frames)
-{
-    QualityScene scene(gl);
-    std::string failure;
-    if (!scene.Start(folder, failure)) {
-        std::fprintf(stderr, "parallax_quality: the scene in %s did not start: %s\n", folder.c_str(), failure.c_str());
-        return false;
-    }
-    frames.clear();
-    for (const Placement& placement : positions) {
-        scene.Place(placement);
-        frames.push_back(scene.Frame());
-    }
-    return true;
 }
 
 // One round of frame times at every position, added to `times`.
@@ -162,14 +145,16 @@ int RunTechniqueTable(SceneWindow<ParallaxDemo>& gl, const TechniqueRun& run)
     }
 
     std::vector<RgbImage> exact;
-    if (!RenderAt(gl, reference.Path(), run.positions, exact)) {
+    if (!RenderFrames(gl, reference.Path(), run.positions, 1, exact, failure)) {
+        std::fprintf(stderr, "parallax_quality: %s\n", failure.c_str());
         return 1;
     }
     const std::size_t rows = run.techniques.size();
     std::vector<std::vector<FrameComparison>> quality(rows);
     for (std::size_t row = 0; row < rows; ++row) {
         std::vector<RgbImage> frames;
-        if (!RenderAt(gl, folders[row]->Path(), run.positions, frames)) {
+        if (!RenderFrames(gl, folders[row]->Path(), run.positions, 1, frames, failure)) {
+            std::fprintf(stderr, "parallax_quality: %s\n", failure.c_str());
             return 1;
         }
         for (std::size_t i = 0; i < frames.size(); ++i) {
