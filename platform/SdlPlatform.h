@@ -136,6 +136,10 @@ bool TakeXErrors();
 // True once an X error ended the run: it then ends with exit code 1.
 bool RunEndedByAnError();
 
+// For a display name whose server answers but has no screen of the number
+// it names (":4.5" with :4 up), the words saying so; empty otherwise.
+std::string X11MissingScreen(const char* name);
+
 // Ends the program with its one line if the X connection has been lost
 // (a message box failed because the server went away, for example).
 void NoticeLostDisplay();

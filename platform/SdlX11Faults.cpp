@@ -168,6 +168,26 @@ bool RunEndedByAnError()
     return RunEndedByError;
 }
 
+std::string X11MissingScreen(const char* name)
+{
+    // [host]:display[.screen]: the screen's number follows the last colon's dot.
+    const std::string full = name != nullptr ? name : "";
+    const std::size_t colon = full.rfind(':');
+    const std::size_t dot = colon == std::string::npos ? std::string::npos : full.find('.', colon);
+    if (dot == std::string::npos || dot + 1 == full.size()) {
+        return std::string();
+    }
+    const std::string server = full.substr(0, dot);
+    Display* display = XOpenDisplay(server.c_str());
+    if (display == nullptr) {
+        return std::string();
+    }
+    const int count = ScreenCount(display);
+    XCloseDisplay(display);
+    return "the X server at " + server + " answers, but has no screen " + full.substr(dot + 1) + " (it has " +
+           (count == 1 ? std::string("screen 0 only") : "screens 0 to " + std::to_string(count - 1)) + ")";
+}
+
 void NoticeLostDisplay()
 {
     // Reading the connection is enough: on a lost one Xlib calls ConnectionLost.

@@ -103,7 +103,7 @@ int Shell<Scene, Routing>::StartupFailed(const ProgramInfo& program, const char*
     if (StartupFailureIsTheDisplays()) {
         // Why the platform could make no context, when it said (the display
         // offers no OpenGL, or no format for it).
-        char text[256];
+        char text[1024];  // a driver's loader can say much
         const char* why = PlatformReason(text, sizeof text);
         std::fprintf(stderr, "%s: start-up failed: no OpenGL on this display: %s\n", program.name,
                      why != nullptr ? why : reason);
