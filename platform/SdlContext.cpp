@@ -378,6 +378,11 @@ BOOL SwapBuffers(HDC dc)
 
 namespace sdlplatform {
 
+void GiveStderrBack()
+{
+    Loader.Pause();
+}
+
 void ReleaseCurrentContext()
 {
     ReleaseCurrent();

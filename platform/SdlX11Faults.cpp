@@ -59,6 +59,7 @@ extern "C" int ConnectionLost(Display* display)
     if (getpid() != Owner) {
         _exit(1);
     }
+    sdlplatform::GiveStderrBack();
     std::fprintf(stderr, "%s: lost the connection to the X display %s\n", program_invocation_short_name,
                  DisplayString(display));
     sdlplatform::GiveDesktopModeBack();
@@ -75,6 +76,11 @@ bool IsOwn(unsigned long window)
 // still asked about it.
 bool Harmless(const NotedError& error)
 {
+    // The desktop mode's own connection asks about other runs' windows,
+    // which may be gone: its errors are answers, not the run's.
+    if (sdlplatform::IsDesktopModeConnection(error.display)) {
+        return true;
+    }
     return (error.errorCode == BadWindow || error.errorCode == BadDrawable) && !IsOwn(error.resource);
 }
 
