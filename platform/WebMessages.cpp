@@ -20,8 +20,9 @@ PlatformWindow* InputWindow = nullptr;
 
 // DOM key codes for the keys the layer passes on are the virtual-key codes
 // themselves: letters as upper-case ASCII whatever the shift state, digits
-// of the main row, F1 to F12 and the named keys. The numeric keypad, like
-// the SDL layer's, gives nothing.
+// of the main row, F1 to F12, the named keys and the punctuation keys,
+// where Firefox alone gives - and = codes of its own. The numeric keypad,
+// like the SDL layer's, gives nothing.
 WPARAM VirtualKey(unsigned long keyCode)
 {
     if ((keyCode >= 'A' && keyCode <= 'Z') || (keyCode >= '0' && keyCode <= '9')) {
@@ -42,17 +43,28 @@ WPARAM VirtualKey(unsigned long keyCode)
     case VK_DOWN:
     case VK_SHIFT:
     case VK_CONTROL:
-    case VK_MENU: return static_cast<WPARAM>(keyCode);
+    case VK_MENU:
+    case VK_HOME:
+    case VK_OEM_PLUS:
+    case VK_OEM_MINUS:
+    case VK_OEM_2:
+    case VK_OEM_4:
+    case VK_OEM_6: return static_cast<WPARAM>(keyCode);
+    case 61: return VK_OEM_PLUS;    // Firefox's =
+    case 173: return VK_OEM_MINUS;  // Firefox's -
     default: return 0;
     }
 }
 
 // Keys whose browser default would move the page or the focus under the
-// program (scrolling, tabbing); others keep theirs (F5 reloads, F11 and F12
-// stay the browser's).
+// program (scrolling, tabbing, F1's help page, Firefox's quick find on /);
+// others keep theirs (F5 reloads, F11 and F12 stay the browser's).
 bool TakesDefault(WPARAM key)
 {
     switch (key) {
+    case VK_F1:
+    case VK_OEM_2:
+    case VK_HOME:
     case VK_SPACE:
     case VK_TAB:
     case VK_BACK:
