@@ -3,18 +3,24 @@
 // command; its result is the exit code.
 #include "platform/Win32.h"
 
-#include <malloc.h>
-
 #include <csignal>
 
 #include <string>
+
+// Any of the C library's headers names glibc when it is glibc; mallopt and
+// its mmap threshold are glibc's alone (macOS has neither).
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 int main(int argc, char** argv)
 {
     // Framebuffers are reallocated at every window size. glibc would raise
     // its mmap threshold after the first large free and keep later ones in
     // the heap for good; a fixed threshold hands them back to the system.
+#ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 
     // A write to a closed pipe or a lost display connection fails with EPIPE
     // like any other failed write, rather than ending the program: a failure
