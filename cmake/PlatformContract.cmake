@@ -16,7 +16,7 @@
 #   source root. Tokens holding a space, "<", ">", "*", "{" or "$", or
 #   starting with "-" or "#", are no paths (<windows.h>, platform/<name>/).
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/Win32Operations.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/PlatformDeclarations.cmake)
 
 set(platform "${SOURCE_DIR}/platform")
 set(readme "${platform}/README.md")
@@ -27,21 +27,10 @@ macro(problem text)
   list(APPEND problems "${text}")
 endmacro()
 
-# The lines of a file as a list, with the characters a CMake list reads as
-# its own (";", "[", "]") made commas and parentheses.
-function(lines_of var file)
-  file(READ "${file}" text)
-  string(REPLACE ";" "," text "${text}")
-  string(REPLACE "[" "(" text "${text}")
-  string(REPLACE "]" ")" text "${text}")
-  string(REPLACE "\n" ";" lines "${text}")
-  set(${var} "${lines}" PARENT_SCOPE)
-endfunction()
-
 # The lines of a Markdown file's table rows under a heading (to the next
 # heading of the same or a higher level), header and rule rows left out.
 function(table_rows var file heading)
-  lines_of(lines "${file}")
+  velkor_lines_of(lines "${file}")
   set(inside FALSE)
   set(rows "")
   foreach(line IN LISTS lines)
@@ -156,20 +145,10 @@ endforeach()
 file(GLOB shared_headers RELATIVE "${platform}" "${platform}/common/*.h")
 set(hooks "")
 foreach(header IN LISTS shared_headers)
-  lines_of(lines "${platform}/${header}")
-  set(inside FALSE)
-  foreach(line IN LISTS lines)
-    if(line MATCHES "^namespace layer {")
-      set(inside TRUE)
-    elseif(line MATCHES "^}  // namespace layer")
-      set(inside FALSE)
-    elseif(inside AND line MATCHES "^constexpr [A-Za-z_][A-Za-z0-9_]* ([A-Za-z_][A-Za-z0-9_]*) =")
-      list(APPEND hooks "${CMAKE_MATCH_1}")
-      set(hook_header_${CMAKE_MATCH_1} "${header}")
-    elseif(inside AND line MATCHES "^[A-Za-z_][A-Za-z0-9_:<>,]*( [A-Za-z_][A-Za-z0-9_:<>,]*)*[ *&]+([A-Za-z_][A-Za-z0-9_]*)\\(")
-      list(APPEND hooks "${CMAKE_MATCH_2}")
-      set(hook_header_${CMAKE_MATCH_2} "${header}")
-    endif()
+  velkor_declared_names(names "${platform}/${header}" "^namespace layer {" "^}  // namespace layer")
+  foreach(hook IN LISTS names)
+    list(APPEND hooks "${hook}")
+    set(hook_header_${hook} "${header}")
   endforeach()
 endforeach()
 
