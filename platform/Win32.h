@@ -1,9 +1,12 @@
 // A small Win32-shaped windowing layer: the handful of window, message,
 // display-mode, pixel-format, context and timer operations the shell uses,
 // with the names, argument orders and constants a Win32 programmer expects.
-// It is implemented over SDL2 (platform/Sdl*.cpp); the shell's unit tests
-// link a scripted double of it instead. On Windows the same names come from
-// the platform's own headers, and nothing below is declared.
+// Each backend implements it: over SDL2 on Linux (platform/sdl/), over the
+// page in a browser (platform/web/), both with the files they share
+// (platform/common/); platform/README.md says what a backend gives and must
+// do. The shell's unit tests link a scripted double of it instead. On
+// Windows the same names come from the platform's own headers, and nothing
+// below is declared.
 #pragma once
 
 #ifdef _WIN32
@@ -15,7 +18,7 @@
 
 #include <mmsystem.h>
 
-#else  // not _WIN32: our own declarations over SDL2
+#else  // not _WIN32: our own declarations, which each backend implements
 
 #include <cstdarg>
 #include <cstddef>
