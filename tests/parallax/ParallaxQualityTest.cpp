@@ -1,7 +1,7 @@
 // Brightfold's shading against the converged reference made from the same
 // fragment shader, measured as the quality benchmark measures it, on the
 // program's own wall at the program's window size: the aims at positions the
-// README's table does not show, and a sweep along the most grazing drags,
+// benchmark's own table does not show, and a sweep along the most grazing drags,
 // where a cliff would show.
 #include "tests/parallax/ParallaxSceneFixture.h"  // CaseName, WriteWallFiles
 #include "tools/parallax-quality/FrameMetrics.h"
