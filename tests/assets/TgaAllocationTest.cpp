@@ -5,7 +5,7 @@
 // AddressSanitizer) and notes the largest nothrow request.
 #include "assets/TgaImage.h"
 #include "tests/assets/TgaFixtures.h"
-#include "tests/support/TempFolder.h"
+#include "testkit/TempFolder.h"
 
 #include <gtest/gtest.h>
 

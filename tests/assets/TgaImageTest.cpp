@@ -3,7 +3,7 @@
 // buffer's end, and every kind of file it must refuse.
 #include "assets/TgaImage.h"
 #include "tests/assets/TgaFixtures.h"
-#include "tests/support/TempFolder.h"
+#include "testkit/TempFolder.h"
 
 #include <gtest/gtest.h>
 

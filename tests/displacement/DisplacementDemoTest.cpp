@@ -3,8 +3,8 @@
 #include "demos/displacement/DisplacementDemo.h"
 #include "shell/StartupFailure.h"
 #include "tests/displacement/BrushExpectation.h"
-#include "tests/support/SceneWindow.h"
-#include "tests/support/StampfieldColours.h"
+#include "testkit/SceneWindow.h"
+#include "testkit/StampfieldColours.h"
 
 #include <gtest/gtest.h>
 

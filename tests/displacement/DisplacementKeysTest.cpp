@@ -4,8 +4,8 @@
 #include "demos/displacement/DisplacementDemo.h"
 #include "tests/support/RecordedFrame.h"
 #include "tests/support/OverlayReader.h"
-#include "tests/support/SceneWindow.h"
-#include "tests/support/StampfieldColours.h"
+#include "testkit/SceneWindow.h"
+#include "testkit/StampfieldColours.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // the overlay says why and the CPU's grid stays.
 #include "demos/displacement/DisplacementDemo.h"
 #include "tests/support/OverlayReader.h"
-#include "tests/support/SceneWindow.h"
-#include "tests/support/StampfieldColours.h"
+#include "testkit/SceneWindow.h"
+#include "testkit/StampfieldColours.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // CMakeLists.txt), so GLeeEnabled really answers false.
 #include "demos/displacement/HeightMap.h"
 #include "tests/displacement/TextureReadback.h"
-#include "tests/support/GlTestWindow.h"
+#include "testkit/GlTestWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "demos/displacement/HeightMap.h"
 #include "tests/displacement/BrushExpectation.h"
 #include "tests/displacement/TextureReadback.h"
-#include "tests/support/GlTestWindow.h"
+#include "testkit/GlTestWindow.h"
 
 #include <gtest/gtest.h>
 

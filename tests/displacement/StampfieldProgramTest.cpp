@@ -4,7 +4,7 @@
 // paints nothing, and Escape or closing the window ends it with code 0.
 #include "tests/support/OverlayReader.h"
 #include "tests/support/ProgramTest.h"
-#include "tests/support/StampfieldColours.h"
+#include "testkit/StampfieldColours.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #include "tests/parallax/ParallaxSceneFixture.h"
 #include "tests/support/OverlayReader.h"
 #include "tests/support/RecordedFrame.h"
-#include "tests/support/ShaderSource.h"
+#include "assets/ShaderText.h"
 #include "tools/parallax-quality/DataFolder.h"
 #include "tools/parallax-quality/FrameMetrics.h"
 

@@ -4,8 +4,8 @@
 
 #include "demos/parallax/ParallaxDemo.h"
 #include "tests/parallax/ParallaxTestData.h"
-#include "tests/support/BrightfoldColours.h"
-#include "tests/support/SceneWindow.h"
+#include "testkit/BrightfoldColours.h"
+#include "testkit/SceneWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "tests/support/ProgramSession.h"
-#include "tests/support/TempFolder.h"
+#include "testkit/TempFolder.h"
 
 #include <functional>
 #include <string>

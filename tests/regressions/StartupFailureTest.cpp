@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/BrightfoldFaults.h"
-#include "tests/support/Files.h"
+#include "testkit/Files.h"
 #include "tests/support/ProgramTest.h"
-#include "tests/support/TempFolder.h"
+#include "testkit/TempFolder.h"
 
 #include <ostream>
 #include <string>

@@ -15,11 +15,11 @@
 // gtest first: the X headers behind the harness define None and Bool.
 #include <gtest/gtest.h>
 
-#include "tests/support/BrightfoldColours.h"
-#include "tests/support/Files.h"
-#include "tests/support/MirrorcopyColours.h"
+#include "testkit/BrightfoldColours.h"
+#include "testkit/Files.h"
+#include "testkit/MirrorcopyColours.h"
 #include "tests/support/ProgramSession.h"
-#include "tests/support/StampfieldColours.h"
+#include "testkit/StampfieldColours.h"
 #include "tests/support/WestonSession.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "tests/support/BrightfoldFaults.h"
 
-#include "tests/support/Files.h"
-#include "tests/support/ShaderSource.h"
+#include "testkit/Files.h"
+#include "assets/ShaderText.h"
 #include "tests/support/SystemFiles.h"
 #include "tests/support/XSession.h"
 #include "tools/assetgen/TgaWriter.h"

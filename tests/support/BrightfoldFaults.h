@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "demos/Programs.h"
-#include "tests/support/TempFolder.h"
+#include "testkit/TempFolder.h"
 
 #include <ostream>
 #include <string>

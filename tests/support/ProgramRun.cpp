@@ -2,7 +2,7 @@
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Clock.h"
-#include "tests/support/Files.h"
+#include "testkit/Files.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,7 +1,7 @@
 // One run of a program under test, with its output captured.
 #pragma once
 
-#include "tests/support/TempFolder.h"
+#include "testkit/TempFolder.h"
 
 #include <sys/types.h>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "tests/support/GlCallRecorder.h"
-#include "tests/support/SceneWindow.h"
+#include "testkit/SceneWindow.h"
 
 #include <string>
 #include <vector>

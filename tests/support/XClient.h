@@ -7,7 +7,7 @@
 // source file. The XK_ key names are plain macros and come along.
 #include <X11/keysym.h>
 
-#include "tests/support/Image.h"
+#include "testkit/Image.h"
 
 #include <string>
 #include <vector>

@@ -2,8 +2,8 @@
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Clock.h"
-#include "tests/support/Files.h"
-#include "tests/support/TempFolder.h"
+#include "testkit/Files.h"
+#include "testkit/TempFolder.h"
 
 #include <fcntl.h>
 #include <poll.h>

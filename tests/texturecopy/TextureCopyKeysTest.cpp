@@ -4,9 +4,9 @@
 #include "demos/texturecopy/GlutStartup.h"
 #include "demos/texturecopy/TextureCopyDemo.h"
 #include "tests/support/RecordedFrame.h"
-#include "tests/support/MirrorcopyColours.h"
+#include "testkit/MirrorcopyColours.h"
 #include "tests/support/OverlayReader.h"
-#include "tests/support/SceneWindow.h"
+#include "testkit/SceneWindow.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>

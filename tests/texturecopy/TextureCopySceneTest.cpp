@@ -3,8 +3,8 @@
 #include "demos/texturecopy/GlutStartup.h"
 #include "demos/texturecopy/TextureCopyDemo.h"
 #include "shell/StartupFailure.h"
-#include "tests/support/MirrorcopyColours.h"
-#include "tests/support/SceneWindow.h"
+#include "testkit/MirrorcopyColours.h"
+#include "testkit/SceneWindow.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>

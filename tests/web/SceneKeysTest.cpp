@@ -8,10 +8,10 @@
 #include "demos/displacement/DisplacementDemo.h"
 #include "demos/texturecopy/GlutStartup.h"
 #include "demos/texturecopy/TextureCopyDemo.h"
-#include "tests/support/MirrorcopyColours.h"
+#include "testkit/MirrorcopyColours.h"
 #include "tests/support/OverlayReader.h"
-#include "tests/support/SceneWindow.h"
-#include "tests/support/StampfieldColours.h"
+#include "testkit/SceneWindow.h"
+#include "testkit/StampfieldColours.h"
 
 #include <gtest/gtest.h>
 

@@ -8,12 +8,12 @@
 // gtest first: the X headers behind the harness define None and Bool.
 #include <gtest/gtest.h>
 
-#include "tests/support/BrightfoldColours.h"
+#include "testkit/BrightfoldColours.h"
 #include "tests/support/BrightfoldFaults.h"
-#include "tests/support/Files.h"
-#include "tests/support/MirrorcopyColours.h"
+#include "testkit/Files.h"
+#include "testkit/MirrorcopyColours.h"
 #include "tests/support/OverlayReader.h"
-#include "tests/support/StampfieldColours.h"
+#include "testkit/StampfieldColours.h"
 #include "tests/windows/WineSession.h"
 
 #include <filesystem>

@@ -15,7 +15,7 @@
 #pragma once
 
 #include "tests/support/ProgramSession.h"
-#include "tests/support/TempFolder.h"
+#include "testkit/TempFolder.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #include "tools/parallax-quality/DataFolder.h"
 
 #include "demos/parallax/ParallaxDemo.h"
-#include "tests/support/Files.h"
-#include "tests/support/ShaderSource.h"
+#include "testkit/Files.h"
+#include "assets/ShaderText.h"
 
 bool MakeDataFolder(const TempFolder& target, const std::string& images, const std::string& shaders,
                     int referenceDensity, std::string& failure, int technique)

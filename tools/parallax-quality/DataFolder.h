@@ -3,7 +3,7 @@
 // reference, or with the shaders of another folder.
 #pragma once
 
-#include "tests/support/TempFolder.h"
+#include "testkit/TempFolder.h"
 
 #include <string>
 

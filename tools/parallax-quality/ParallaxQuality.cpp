@@ -50,7 +50,7 @@
 
 #include "demos/Programs.h"
 #include "demos/parallax/Techniques.h"
-#include "tests/support/Files.h"
+#include "testkit/Files.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { Browser } from './browser.mjs';
+import { Browser } from '../../../testkit/web/browser.mjs';
 import { serve } from '../../../tools/web/server.mjs';
 import { readProgramTable } from '../../../tools/web/site.mjs';
 
@@ -239,7 +239,7 @@ export class ProgramPage {
   }
 }
 
-// Colours as the native tests judge them (tests/support/*Colours.h).
+// Colours as the native tests judge them (testkit/*Colours.h).
 export const colours = {
   background: (c) => c[0] === 0 && c[1] === 0 && c[2] === 0,
   brickRed: (c) => c[0] > c[1] + 25 && c[0] > c[2] + 25,
