@@ -6,8 +6,8 @@
 #include "assets/DataFile.h"
 #include "assets/TgaImage.h"
 #include "testkit/Files.h"
-#include "tests/support/SystemFiles.h"
 #include "testkit/TempFolder.h"
+#include "tests/support/SystemFiles.h"
 #include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>

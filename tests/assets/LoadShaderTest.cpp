@@ -3,8 +3,8 @@
 #include "assets/DataFile.h"
 #include "assets/LoadShader.h"
 #include "testkit/GlTestWindow.h"
-#include "tests/support/SystemFiles.h"
 #include "testkit/TempFolder.h"
+#include "tests/support/SystemFiles.h"
 #include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>

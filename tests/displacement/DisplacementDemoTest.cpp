@@ -2,9 +2,9 @@
 // draws, where a paint stroke lands, the turning, and its GL state.
 #include "demos/displacement/DisplacementDemo.h"
 #include "shell/StartupFailure.h"
-#include "tests/displacement/BrushExpectation.h"
 #include "testkit/SceneWindow.h"
 #include "testkit/StampfieldColours.h"
+#include "tests/displacement/BrushExpectation.h"
 
 #include <gtest/gtest.h>
 

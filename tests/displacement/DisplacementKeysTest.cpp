@@ -2,10 +2,10 @@
 // GPU displacement drawing the CPU's picture, C flattening the map, the
 // overlay naming the technique and hiding without a trace.
 #include "demos/displacement/DisplacementDemo.h"
-#include "tests/support/RecordedFrame.h"
-#include "tests/support/OverlayReader.h"
 #include "testkit/SceneWindow.h"
 #include "testkit/StampfieldColours.h"
+#include "tests/support/OverlayReader.h"
+#include "tests/support/RecordedFrame.h"
 
 #include <gtest/gtest.h>
 

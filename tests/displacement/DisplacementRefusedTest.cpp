@@ -2,9 +2,9 @@
 // picture with it (ctest runs this with Mesa told to hide float textures):
 // the overlay says why and the CPU's grid stays.
 #include "demos/displacement/DisplacementDemo.h"
-#include "tests/support/OverlayReader.h"
 #include "testkit/SceneWindow.h"
 #include "testkit/StampfieldColours.h"
+#include "tests/support/OverlayReader.h"
 
 #include <gtest/gtest.h>
 

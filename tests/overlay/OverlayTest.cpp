@@ -4,8 +4,8 @@
 #include "overlay/BitmapFont.h"
 #include "overlay/Overlay.h"
 #include "testkit/Files.h"
-#include "tests/support/GlCallRecorder.h"
 #include "testkit/GlTestWindow.h"
+#include "tests/support/GlCallRecorder.h"
 #include "tests/support/OverlayReader.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "demos/parallax/ParallaxDemo.h"
-#include "tests/parallax/ParallaxTestData.h"
 #include "testkit/BrightfoldColours.h"
 #include "testkit/SceneWindow.h"
+#include "tests/parallax/ParallaxTestData.h"
 
 #include <gtest/gtest.h>
 

@@ -18,8 +18,8 @@
 #include "testkit/BrightfoldColours.h"
 #include "testkit/Files.h"
 #include "testkit/MirrorcopyColours.h"
-#include "tests/support/ProgramSession.h"
 #include "testkit/StampfieldColours.h"
+#include "tests/support/ProgramSession.h"
 #include "tests/support/WestonSession.h"
 
 #include <algorithm>

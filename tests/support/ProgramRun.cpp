@@ -1,8 +1,8 @@
 #include "tests/support/ProgramRun.h"
 
+#include "testkit/Files.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Clock.h"
-#include "testkit/Files.h"
 
 #include <fcntl.h>
 #include <signal.h>

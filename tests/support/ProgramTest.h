@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "testkit/Files.h"
-#include "tests/support/ProgramSession.h"
 #include "testkit/TempFolder.h"
+#include "tests/support/ProgramSession.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 // Advance and Render, recorded, then the buffers swapped unrecorded.
 #pragma once
 
-#include "tests/support/GlCallRecorder.h"
 #include "testkit/SceneWindow.h"
+#include "tests/support/GlCallRecorder.h"
 
 #include <string>
 #include <vector>

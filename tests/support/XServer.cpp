@@ -1,9 +1,9 @@
 #include "tests/support/XServer.h"
 
-#include "tests/support/ChildProcess.h"
-#include "tests/support/Clock.h"
 #include "testkit/Files.h"
 #include "testkit/TempFolder.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Clock.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -3,10 +3,10 @@
 // and hiding without a trace.
 #include "demos/texturecopy/GlutStartup.h"
 #include "demos/texturecopy/TextureCopyDemo.h"
-#include "tests/support/RecordedFrame.h"
 #include "testkit/MirrorcopyColours.h"
-#include "tests/support/OverlayReader.h"
 #include "testkit/SceneWindow.h"
+#include "tests/support/OverlayReader.h"
+#include "tests/support/RecordedFrame.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>

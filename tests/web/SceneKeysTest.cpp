@@ -9,9 +9,9 @@
 #include "demos/texturecopy/GlutStartup.h"
 #include "demos/texturecopy/TextureCopyDemo.h"
 #include "testkit/MirrorcopyColours.h"
-#include "tests/support/OverlayReader.h"
 #include "testkit/SceneWindow.h"
 #include "testkit/StampfieldColours.h"
+#include "tests/support/OverlayReader.h"
 
 #include <gtest/gtest.h>
 

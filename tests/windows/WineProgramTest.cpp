@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "testkit/BrightfoldColours.h"
-#include "tests/support/BrightfoldFaults.h"
 #include "testkit/Files.h"
 #include "testkit/MirrorcopyColours.h"
-#include "tests/support/OverlayReader.h"
 #include "testkit/StampfieldColours.h"
+#include "tests/support/BrightfoldFaults.h"
+#include "tests/support/OverlayReader.h"
 #include "tests/windows/WineSession.h"
 
 #include <filesystem>

@@ -14,8 +14,8 @@
 // are; ProgramDir() is the Windows programs' folder.
 #pragma once
 
-#include "tests/support/ProgramSession.h"
 #include "testkit/TempFolder.h"
+#include "tests/support/ProgramSession.h"
 
 #include <memory>
 #include <string>
