@@ -115,8 +115,8 @@ bool DisplacementDemo::Init()
         ReportStartupFailure("the grid mesh could not be built");
         return false;
     }
-    overlay = CreateQuad(kPanelSize, kPanelSize);
-    if (overlay == nullptr) {
+    panel = CreateQuad(kPanelSize, kPanelSize);
+    if (panel == nullptr) {
         ReportStartupFailure("the panel mesh could not be built");
         DeleteMesh(&grid);
         return false;
@@ -129,10 +129,10 @@ bool DisplacementDemo::Init()
 bool DisplacementDemo::Shutdown()
 {
     DeleteMesh(&grid);
-    DeleteMesh(&overlay);
+    DeleteMesh(&panel);
     heightMap.Release();
     gpu.Release();
-    textOverlay.Release();
+    overlay.Release();
     return true;
 }
 
@@ -224,22 +224,22 @@ void DisplacementDemo::KeyDown(int key)
     if (!keysUsed) {
         // The first key shows the overlay, H included.
         keysUsed = true;
-        textOverlay.SetLine(kTechniqueLine, "%d: %s", static_cast<int>(technique), TechniqueName(technique));
-        textOverlay.SetLine(kKeysLine, "%s", kKeysHelp);
+        overlay.SetLine(kTechniqueLine, "%d: %s", static_cast<int>(technique), TechniqueName(technique));
+        overlay.SetLine(kKeysLine, "%s", kKeysHelp);
         ShowStroke();
-        textOverlay.Show();
+        overlay.Show();
     } else if (key == 'H') {
-        textOverlay.Toggle();
+        overlay.Toggle();
     }
     if (key == '1' || key == '2') {
         TakeTechnique(static_cast<Technique>(key - '0'));
     } else if (key == 'C') {
         ClearMap();
     }
-    if (textOverlay.Shown()) {
+    if (overlay.Shown()) {
         frameMeter.Restart();
         lastClock = clock;
-        textOverlay.SetLine(kFrameLine, "frame: measuring");
+        overlay.SetLine(kFrameLine, "frame: measuring");
     }
 }
 
@@ -250,7 +250,7 @@ bool DisplacementDemo::TakeTechnique(Technique wanted)
         const char* refused = gpu.Create(CellCentres(*grid, heightMap), heightMap.floatTexture);
         if (refused != nullptr) {
             // The technique in use stays, and the overlay says why.
-            textOverlay.SetLine(kKeysLine, "key %d refused: %s", key, refused);
+            overlay.SetLine(kKeysLine, "key %d refused: %s", key, refused);
             return false;
         }
     }
@@ -259,8 +259,8 @@ bool DisplacementDemo::TakeTechnique(Technique wanted)
         DisplaceGrid();
     }
     technique = wanted;
-    textOverlay.SetLine(kTechniqueLine, "%d: %s", key, TechniqueName(wanted));
-    textOverlay.SetLine(kKeysLine, "%s", kKeysHelp);
+    overlay.SetLine(kTechniqueLine, "%d: %s", key, TechniqueName(wanted));
+    overlay.SetLine(kKeysLine, "%s", kKeysHelp);
     ShowStroke();
     return true;
 }
@@ -268,12 +268,12 @@ bool DisplacementDemo::TakeTechnique(Technique wanted)
 void DisplacementDemo::ShowStroke()
 {
     if (!stroked) {
-        textOverlay.SetLine(kStrokeLine, "stroke: paint in the panel to time one");
+        overlay.SetLine(kStrokeLine, "stroke: paint in the panel to time one");
     } else if (technique == Technique::Cpu) {
-        textOverlay.SetLine(kStrokeLine, "stroke: displace %.1f us + upload %.1f us", displaceMicroseconds,
+        overlay.SetLine(kStrokeLine, "stroke: displace %.1f us + upload %.1f us", displaceMicroseconds,
                             uploadMicroseconds);
     } else {
-        textOverlay.SetLine(kStrokeLine, "stroke: upload %.1f us, GPU displaces", uploadMicroseconds);
+        overlay.SetLine(kStrokeLine, "stroke: upload %.1f us, GPU displaces", uploadMicroseconds);
     }
 }
 
@@ -282,7 +282,7 @@ void DisplacementDemo::ShowFigures()
     const double frameSeconds = clock - lastClock;
     lastClock = clock;
     if (frameMeter.AddFrame(frameSeconds)) {
-        textOverlay.SetLine(kFrameLine, "frame %.2f ms", frameMeter.Milliseconds());
+        overlay.SetLine(kFrameLine, "frame %.2f ms", frameMeter.Milliseconds());
     }
 }
 
@@ -346,17 +346,17 @@ void DisplacementDemo::Render()
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
-    if (overlay != nullptr) {
-        overlay->Draw(false, false, true, true);
+    if (panel != nullptr) {
+        panel->Draw(false, false, true, true);
     }
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.5f, 0.5f, 0.5f, 0.5f);
-    if (overlay != nullptr) {
-        overlay->Draw(true, false, false, false);
+    if (panel != nullptr) {
+        panel->Draw(true, false, false, false);
     }
 
-    if (textOverlay.Shown()) {
+    if (overlay.Shown()) {
         ShowFigures();
     }
-    textOverlay.Draw(width, height);
+    overlay.Draw(width, height);
 }

@@ -17,7 +17,7 @@
 
 class DisplacementDemo : public Demo {
 public:
-    DisplacementDemo() : grid(nullptr), overlay(nullptr) {}
+    DisplacementDemo() : grid(nullptr), panel(nullptr) {}
     ~DisplacementDemo() override {}
 
     bool Init();
@@ -47,11 +47,11 @@ public:
     void ClearMap();
 
     Mesh* grid;
-    Mesh* overlay;
+    Mesh* panel;  // the height map shown in the lower-left corner
     HeightMap heightMap;
 
     Technique technique = Technique::Cpu;
-    Overlay textOverlay;  // the technique and its costs, top left
+    Overlay overlay;  // the technique and its costs, top left
 
 private:
     bool TakeTechnique(Technique wanted);

@@ -9,6 +9,7 @@
 // keys is pressed the scene draws exactly its start frame.
 #pragma once
 
+#include "demos/parallax/ParallaxFiles.h"  // the files Init reads
 #include "demos/parallax/Techniques.h"
 #include "demos/parallax/WallMetrics.h"
 #include "geometry/Mesh.h"
@@ -19,12 +20,6 @@
 #include "shell/Demo.h"
 
 #include <string>
-
-// The four files the scene reads from the working directory.
-extern const char* const ParallaxColorTextureFile;    // "parallax_color_texture.tga"
-extern const char* const ParallaxNormBumpTextureFile; // "parallax_normbump_texture.tga"
-extern const char* const ParallaxVertexShaderFile;    // "parallax_vert_shad.txt"
-extern const char* const ParallaxFragmentShaderFile;  // "parallax_frag_shad.txt"
 
 class ParallaxDemo : public Demo {
 public:

@@ -3,7 +3,7 @@
 #include "assets/LoadShader.h"
 #include "assets/ShaderText.h"
 #include "demos/parallax/InfoLog.h"
-#include "demos/parallax/ParallaxDemo.h"
+#include "demos/parallax/ParallaxFiles.h"
 
 #include <cstdio>
 #include <cstring>

@@ -81,14 +81,14 @@ std::vector<std::string> ExpectedFrame(const DisplacementDemo& scene)
         Call("glDisable", GL_POLYGON_OFFSET_FILL),
     };
     calls.insert(calls.end(), panel.begin(), panel.end());
-    ExpectDraw(calls, *scene.overlay, false, true, true);
+    ExpectDraw(calls, *scene.panel, false, true, true);
     calls.push_back(Call("glDisable", GL_TEXTURE_2D));
     calls.push_back(Call("glColor4f", 0.5f, 0.5f, 0.5f, 0.5f));
-    ExpectDraw(calls, *scene.overlay, true, false, false);
+    ExpectDraw(calls, *scene.panel, true, false, false);
     return calls;
 }
 
-class DisplacementKeys : public ::testing::Test, public SceneWindow<DisplacementDemo> {
+class StampfieldKeys : public ::testing::Test, public SceneWindow<DisplacementDemo> {
 protected:
     void SetUp() override
     {
@@ -122,7 +122,7 @@ protected:
     void PressHidden(int key)
     {
         scene->KeyDown(key);
-        if (scene->textOverlay.Shown()) {
+        if (scene->overlay.Shown()) {
             scene->KeyDown('H');
         }
     }
@@ -131,7 +131,7 @@ protected:
 // Until a key is pressed the frame is the one the scene always drew, call
 // for call, at the start and after strokes and time; pressing 1 (the
 // start's own technique) and then H leaves it so.
-TEST_F(DisplacementKeys, WithoutKeysTheFrameIsTheStartFrameCallForCall)
+TEST_F(StampfieldKeys, WithoutKeysTheFrameIsTheStartFrameCallForCall)
 {
     std::vector<std::string> calls = RecordFrame();
     EXPECT_EQ(glrecord::FirstDifference(calls, ExpectedFrame(*scene)), "");
@@ -151,13 +151,13 @@ TEST_F(DisplacementKeys, WithoutKeysTheFrameIsTheStartFrameCallForCall)
 // The GPU's grid is the CPU's: the same picture at several turns, after
 // strokes made with either technique; at most a rare pixel differs, by one
 // step of one channel, where the shader's interpolation rounds otherwise.
-TEST_F(DisplacementKeys, GpuDisplacementDrawsTheCpuPicture)
+TEST_F(StampfieldKeys, GpuDisplacementDrawsTheCpuPicture)
 {
     for (const double clock : {0.0, 3.3, 9.1}) {
         SCOPED_TRACE("clock " + std::to_string(clock));
         const RgbImage flat = FrameAt(clock);
         PressHidden('2');
-        ASSERT_EQ(scene->technique, DisplacementDemo::Technique::Gpu) << scene->textOverlay.Line(3);
+        ASSERT_EQ(scene->technique, DisplacementDemo::Technique::Gpu) << scene->overlay.Line(3);
         const RgbImage gpuFlat = FrameAt(clock);
         EXPECT_EQ(CountDifferent(gpuFlat, flat, 1), 0) << "flat";
         EXPECT_LE(CountDifferent(gpuFlat, flat, 0), 8) << "flat";
@@ -180,7 +180,7 @@ TEST_F(DisplacementKeys, GpuDisplacementDrawsTheCpuPicture)
 
 // C flattens the map with either technique: heights, both textures and the
 // grid, so the frame is the start's again.
-TEST_F(DisplacementKeys, ClearFlattensTheMap)
+TEST_F(StampfieldKeys, ClearFlattensTheMap)
 {
     const RgbImage start = FrameAt(1.0);
     for (const int technique : {'1', '2'}) {
@@ -202,7 +202,7 @@ TEST_F(DisplacementKeys, ClearFlattensTheMap)
 
 // The overlay names the technique in use, the stroke's costs, the frame
 // time and the keys, within 520 x 80 of the top-left corner; H hides it.
-TEST_F(DisplacementKeys, OverlayNamesTheTechniqueAndHides)
+TEST_F(StampfieldKeys, OverlayNamesTheTechniqueAndHides)
 {
     const RgbImage without = FrameAt(0.0);
     scene->KeyDown('C');
@@ -228,8 +228,8 @@ TEST_F(DisplacementKeys, OverlayNamesTheTechniqueAndHides)
     EXPECT_EQ(lines[0], "2: GPU displacement");
     EXPECT_EQ(lines[1].rfind("stroke: upload ", 0), 0u) << lines[1];
     EXPECT_EQ(lines[2], "frame 20.00 ms");
-    EXPECT_LE(scene->textOverlay.BandWidth(), 520);
-    EXPECT_LE(scene->textOverlay.BandHeight(), 80);
+    EXPECT_LE(scene->overlay.BandWidth(), 520);
+    EXPECT_LE(scene->overlay.BandHeight(), 80);
 
     scene->KeyDown('H');
     EXPECT_TRUE(NoOverlay(FrameAt(0.0), without));

@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(DisplacementRefused, KeyTwoKeepsTheCpuTechniqueAndSaysWhy)
+TEST(StampfieldRefused, KeyTwoKeepsTheCpuTechniqueAndSaysWhy)
 {
     SceneWindow<DisplacementDemo> gl;
     ASSERT_TRUE(gl.Open(1024, 768));

@@ -76,11 +76,11 @@ int OutlineDifference(const RgbImage& a, const RgbImage& b)
     return count;
 }
 
-class ParallaxKeys : public ParallaxSceneTest {
+class BrightfoldKeys : public BrightfoldScene {
 protected:
     void SetUp() override
     {
-        ParallaxSceneTest::SetUp();
+        BrightfoldScene::SetUp();
         WriteWallFiles(folder);
         ASSERT_TRUE(Start());
     }
@@ -133,7 +133,7 @@ protected:
 // for call, at the start and after drags, and no technique but the start's
 // is compiled; pressing 7 (the start's own technique) and then H leaves
 // the frame so.
-TEST_F(ParallaxKeys, WithoutKeysTheFrameIsTheStartFrameCallForCall)
+TEST_F(BrightfoldKeys, WithoutKeysTheFrameIsTheStartFrameCallForCall)
 {
     // libepoxy resolves an entry point on its first call in a process, with
     // calls of its own: the scene's calls are those of every later frame.
@@ -163,7 +163,7 @@ TEST_F(ParallaxKeys, WithoutKeysTheFrameIsTheStartFrameCallForCall)
 // what lies outside the bricks, 6 is 7 without the self-shadow (the same
 // outline, brighter), and 7 is the start frame to the pixel. A technique is
 // compiled when its key is first pressed.
-TEST_F(ParallaxKeys, TechniquesDrawPairwiseDifferentPictures)
+TEST_F(BrightfoldKeys, TechniquesDrawPairwiseDifferentPictures)
 {
     Place(kCameraDx, kCameraDy);
     const RgbImage start = Frame();
@@ -212,7 +212,7 @@ TEST_F(ParallaxKeys, TechniquesDrawPairwiseDifferentPictures)
 // (the same pixels as its data folder gives), and takes the overlay's first
 // line; R again goes back to the technique, and a technique key also ends
 // the reference.
-TEST_F(ParallaxKeys, RShowsTheConvergedReference)
+TEST_F(BrightfoldKeys, RShowsTheConvergedReference)
 {
     const TempFolder referenceFolder("velkor-keys-reference");
     MakeFolder(referenceFolder, kReferenceDensity);
@@ -251,13 +251,13 @@ void PrintTo(const MeasureCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ParallaxMeasure : public ParallaxKeys, public ::testing::WithParamInterface<MeasureCase> {};
+class BrightfoldMeasure : public BrightfoldKeys, public ::testing::WithParamInterface<MeasureCase> {};
 
 // Q's figure is the quality benchmark's PSNR of the same two frames: the
 // technique and the reference rendered from the folders the benchmark
 // makes. The overlay shows it to a tenth of a dB, and the frame Q measures
 // in shows the view as usual.
-TEST_P(ParallaxMeasure, QAgreesWithTheQualityBenchmark)
+TEST_P(BrightfoldMeasure, QAgreesWithTheQualityBenchmark)
 {
     const MeasureCase c = GetParam();
     const TempFolder referenceFolder("velkor-measure-reference");
@@ -297,7 +297,7 @@ TEST_P(ParallaxMeasure, QAgreesWithTheQualityBenchmark)
     EXPECT_EQ(OverlayLine(Frame().Flipped(), 1), "Q: this view against the reference");
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, ParallaxMeasure,
+INSTANTIATE_TEST_SUITE_P(Views, BrightfoldMeasure,
                          ::testing::Values(MeasureCase{"TextureOnlyFaceOn", 1, 0, 0, 0, 0},
                                            MeasureCase{"OffsetParallaxGrazing", 3, kCameraDx, kCameraDy, 0, 0},
                                            MeasureCase{"ReliefAndShadowGrazing", 7, kCameraDx, kCameraDy, 0, 0},
@@ -307,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(Views, ParallaxMeasure,
 // The overlay names the technique in use, Q's figure, the frame time and
 // the keys, within 520 x 80 of the top-left corner; H hides it without a
 // trace and shows it again.
-TEST_F(ParallaxKeys, OverlayNamesTheTechniqueAndHides)
+TEST_F(BrightfoldKeys, OverlayNamesTheTechniqueAndHides)
 {
     const RgbImage without = Frame().Flipped();
     EXPECT_TRUE(ReadOverlay(without).empty());
@@ -356,7 +356,7 @@ TEST_F(ParallaxKeys, OverlayNamesTheTechniqueAndHides)
 
 // Keys the scene does not take do nothing: no overlay, no program, the
 // start frame.
-TEST_F(ParallaxKeys, OtherKeysDoNothing)
+TEST_F(BrightfoldKeys, OtherKeysDoNothing)
 {
     const RgbImage start = Frame();
     for (const int key : {'0', '8', '9', 'A', 'C', 'P', 'S', 'Z'}) {
@@ -386,9 +386,9 @@ void PrintTo(const RefusalCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ParallaxRefusal : public ParallaxKeys, public ::testing::WithParamInterface<RefusalCase> {};
+class BrightfoldRefusal : public BrightfoldKeys, public ::testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(ParallaxRefusal, KeepsTheTechniqueItHad)
+TEST_P(BrightfoldRefusal, KeepsTheTechniqueItHad)
 {
     const RefusalCase c = GetParam();
     const std::string source = ReadText(folder.File(ParallaxFragmentShaderFile));
@@ -425,7 +425,7 @@ TEST_P(ParallaxRefusal, KeepsTheTechniqueItHad)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sections, ParallaxRefusal,
+    Sections, BrightfoldRefusal,
     ::testing::Values(
         RefusalCase{"WarningInTechniqueThree",
                     "#if PARALLAX_TECHNIQUE == 3\n#extension GL_VELKOR_no_such_extension : warn\n#endif", '3', 3,

@@ -39,7 +39,7 @@ struct Bounds {
     long count = 0;  // pixels that are not background
 };
 
-class ParallaxSceneTest : public ::testing::Test, public SceneWindow<ParallaxDemo> {
+class BrightfoldScene : public ::testing::Test, public SceneWindow<ParallaxDemo> {
 public:
     static constexpr int Width = 512;
     static constexpr int Height = 384;

@@ -102,7 +102,7 @@ void StartGlutBeforeInit()
     StartGlut();
 }
 
-class TextureCopyKeys : public ::testing::Test, public SceneWindow<TextureCopyDemo> {
+class MirrorcopyKeys : public ::testing::Test, public SceneWindow<TextureCopyDemo> {
 protected:
     void SetUp() override
     {
@@ -124,7 +124,7 @@ protected:
 // for call, at the start and after time and drags; pressing 1 (the start's
 // own path) and then H (hiding the overlay) leaves it so: hidden, the
 // overlay makes no call, and neither do its meters.
-TEST_F(TextureCopyKeys, WithoutKeysTheFrameIsTheStartFrameCallForCall)
+TEST_F(MirrorcopyKeys, WithoutKeysTheFrameIsTheStartFrameCallForCall)
 {
     std::vector<std::string> calls = RecordFrame();
     EXPECT_EQ(glrecord::FirstDifference(calls, ExpectedFrame(*scene, "FPS=0.00")), "");
@@ -144,7 +144,7 @@ TEST_F(TextureCopyKeys, WithoutKeysTheFrameIsTheStartFrameCallForCall)
 
 // Every path gives the teapot the same picture: the copy is the same
 // 256 x 256 pixels whichever way it travels.
-TEST_F(TextureCopyKeys, EveryPathShowsTheSameTeapot)
+TEST_F(MirrorcopyKeys, EveryPathShowsTheSameTeapot)
 {
     scene->RotateDodecahedron(40, 25);
     const RgbImage start = FrameAt(0.3);
@@ -169,7 +169,7 @@ TEST_F(TextureCopyKeys, EveryPathShowsTheSameTeapot)
 // The overlay names the path in use, its cost and the keys, in light text
 // on a dark band within 520 x 80 in the top-left corner; H hides it and
 // shows it again.
-TEST_F(TextureCopyKeys, OverlayNamesThePathInUseAndHides)
+TEST_F(MirrorcopyKeys, OverlayNamesThePathInUseAndHides)
 {
     const RgbImage without = FrameAt(0.0);
     EXPECT_TRUE(ReadOverlay(without).empty());
@@ -225,7 +225,7 @@ TEST_F(TextureCopyKeys, OverlayNamesThePathInUseAndHides)
 }
 
 // Other keys do nothing: no overlay, the path kept.
-TEST_F(TextureCopyKeys, OtherKeysDoNothing)
+TEST_F(MirrorcopyKeys, OtherKeysDoNothing)
 {
     const RgbImage start = FrameAt(0.0);
     for (const int key : {'0', '5', '9', 'A', 'C', 'Q', 'R', 'Z'}) {

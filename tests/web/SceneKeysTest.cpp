@@ -170,7 +170,7 @@ protected:
     void PressHidden(int key)
     {
         scene->KeyDown(key);
-        if (scene->textOverlay.Shown()) {
+        if (scene->overlay.Shown()) {
             scene->KeyDown('H');
         }
     }
@@ -215,7 +215,7 @@ TEST_F(StampfieldKeys, GpuDisplacementDrawsTheCpuPicture)
         int noise = 0;
         const RgbImage flat = FrameAndNoise(clock, &noise);
         PressHidden('2');
-        ASSERT_EQ(scene->technique, DisplacementDemo::Technique::Gpu) << scene->textOverlay.Line(3);
+        ASSERT_EQ(scene->technique, DisplacementDemo::Technique::Gpu) << scene->overlay.Line(3);
         ExpectSameGrid(FrameAt(clock), flat, noise);
 
         // Painted while on the GPU, then drawn by the CPU again, and back.
