@@ -190,10 +190,15 @@ std::vector<std::string> DataFiles(const ProgramInfo& program)
 bool BrightfoldDataFolder::Fill() const
 {
     const ProgramInfo* brightfold = FindProgram("Brightfold");
-    if (brightfold == nullptr || Path().empty()) {
+    return brightfold != nullptr && Fill(*brightfold);
+}
+
+bool BrightfoldDataFolder::Fill(const ProgramInfo& program) const
+{
+    if (Path().empty()) {
         return false;
     }
-    for (const std::string& file : DataFiles(*brightfold)) {
+    for (const std::string& file : DataFiles(program)) {
         const std::string bytes = ReadText(ProgramPath(file));
         if (bytes.empty() || !Write(file, bytes)) {
             return false;

@@ -70,7 +70,10 @@ std::vector<std::string> DataFiles(const ProgramInfo& program);
 class BrightfoldDataFolder : public TempFolder {
 public:
     BrightfoldDataFolder() : TempFolder("velkor-startup") {}
+    // Copies of Brightfold's data files from ProgramDir, or of another
+    // program's (those its line of the program table names).
     bool Fill() const;
+    bool Fill(const ProgramInfo& program) const;
     // Fill, then the fault made on the copy.
     bool FillWith(const DataFault& fault) const;
     // A copy of the executable (from ProgramDir) in the folder, whose path it
