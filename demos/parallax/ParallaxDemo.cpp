@@ -229,7 +229,7 @@ bool ParallaxDemo::Init()
 
     // The start program is technique 7; the others are made when asked for.
     techniques.Begin(program, vertexShader, fragmentSource, tangentLocation);
-    technique = Technique::ReliefAndShadow;
+    technique = kStartTechnique;
     showingReference = false;
     shownProgram = program;
     return true;
