@@ -12,7 +12,8 @@ namespace {
 
 const int InfoLogCapacity = 128;
 
-// The macro that chooses the lookup's section of the fragment source.
+}  // namespace
+
 const char* LookupMacro(Lookup lookup)
 {
     switch (lookup) {
@@ -25,8 +26,6 @@ const char* LookupMacro(Lookup lookup)
     }
     return "";
 }
-
-}  // namespace
 
 const TechniqueInfo& TechniqueOf(Technique technique)
 {

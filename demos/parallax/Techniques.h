@@ -27,7 +27,7 @@ enum class Technique {
 };
 
 // Where a technique looks the surface up: one of the fragment shader's
-// lookups, each chosen by a macro of its own (LookupMacro, Techniques.cpp).
+// lookups, each chosen by a macro of its own (LookupMacro).
 enum class Lookup {
     Flat,                // PARALLAX_FLAT: the flat square's normal and texture
     Normals,             // PARALLAX_NORMALS: the normal image, no offset
@@ -91,6 +91,9 @@ constexpr bool TechniqueTableIsWhole()
     return TechniqueIndex(kStartTechnique) >= 0;
 }
 static_assert(TechniqueTableIsWhole(), "each technique has one line in kTechniqueTable, each with a key of its own");
+
+// The macro that chooses the lookup's section of the fragment source.
+const char* LookupMacro(Lookup lookup);
 
 // The technique's line; the start's for a technique with no line.
 const TechniqueInfo& TechniqueOf(Technique technique);

@@ -14,6 +14,12 @@ import { readProgramTable } from '../../../tools/web/site.mjs';
 export const siteDir = process.env.VELKOR_WEB_SITE || path.resolve('build-web/site');
 export const programDir = process.env.VELKOR_PROGRAM_DIR || path.resolve('build-web/bin');
 
+// The names of the programs, from the table the build writes: the suites
+// that hold for every program run over it.
+export function programNames() {
+  return readProgramTable(programDir).map((p) => p.name);
+}
+
 export function program(name) {
   const found = readProgramTable(programDir).find((p) => p.name === name);
   assert.ok(found, `no program ${name} in ${programDir}/programs.txt`);
