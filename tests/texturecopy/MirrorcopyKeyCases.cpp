@@ -2,7 +2,7 @@
 // (its framebuffer objects and its timer queries included): the four copy
 // paths giving the same teapot, the overlay naming the path in use and
 // hiding without a trace, other keys doing nothing.
-#include "tests/texturecopy/MirrorcopyKeys.h"
+#include "tests/texturecopy/MirrorcopyWindow.h"
 
 #include "testkit/MirrorcopyColours.h"
 #include "tests/support/OverlayReader.h"
@@ -11,6 +11,8 @@
 #include <vector>
 
 namespace {
+
+class MirrorcopyKeys : public MirrorcopyWindow {};
 
 // Every path gives the teapot the same picture: the copy is the same
 // 256 x 256 pixels whichever way it travels.

@@ -2,7 +2,7 @@
 // the recorder takes natively only; the cases the browser runs too are
 // MirrorcopyKeyCases.cpp.
 #include "tests/support/RecordedFrame.h"
-#include "tests/texturecopy/MirrorcopyKeys.h"
+#include "tests/texturecopy/MirrorcopyWindow.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
@@ -89,14 +89,14 @@ std::vector<std::string> ExpectedFrame(const TextureCopyDemo& scene, const char*
     return calls;
 }
 
-// The key fixture with the GL call recorder, stopped also when a test
+// The window with the GL call recorder, stopped also when a test
 // fails while it records.
-class MirrorcopyStartFrame : public MirrorcopyKeys {
+class MirrorcopyStartFrame : public MirrorcopyWindow {
 protected:
     void TearDown() override
     {
         glrecord::Stop();
-        MirrorcopyKeys::TearDown();
+        MirrorcopyWindow::TearDown();
     }
 
     std::vector<std::string> RecordFrame(double seconds = 0.0) { return ::RecordFrame(*this, seconds); }

@@ -5,6 +5,7 @@
 #include "shell/StartupFailure.h"
 #include "testkit/MirrorcopyColours.h"
 #include "testkit/SceneWindow.h"
+#include "tests/texturecopy/MirrorcopyWindow.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
@@ -92,28 +93,8 @@ TEST(MirrorcopyWithoutContext, ResizeStoresHeightZeroAsOne)
     }
 }
 
-void StartGlutBeforeInit()
-{
-    StartGlut();
-}
-
-class MirrorcopyScene : public ::testing::Test, public SceneWindow<TextureCopyDemo> {
+class MirrorcopyScene : public MirrorcopyWindow {
 protected:
-    static constexpr int kWidth = 800;
-    static constexpr int kHeight = 600;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(Open(kWidth, kHeight));
-        ASSERT_TRUE(Start(std::string(), StartGlutBeforeInit));
-    }
-
-    void TearDown() override
-    {
-        Stop();
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    }
-
     // The text drawn as the scene draws it, on black, read back.
     RgbImage ReferenceText(const std::string& text, int w, int h)
     {

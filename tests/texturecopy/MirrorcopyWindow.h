@@ -1,6 +1,7 @@
-// Mirrorcopy's scene in a real GL window, for the tests of its keys: one
-// fixture for the cases that run natively (mirrorcopy_keys) and in the
-// browser (web_scene_keys) from one source, MirrorcopyKeyCases.cpp.
+// Mirrorcopy's scene in a real GL window of the program's size, started as
+// the shell starts it, GLUT first: the fixture of the scene tests and of the
+// key tests, whose cases run natively (mirrorcopy_keys) and in the browser
+// (web_scene_keys) from one source, MirrorcopyKeyCases.cpp.
 #pragma once
 
 #include "demos/texturecopy/GlutStartup.h"
@@ -16,7 +17,7 @@ inline void StartGlutBeforeInit()
     StartGlut();
 }
 
-class MirrorcopyKeys : public ::testing::Test, public SceneWindow<TextureCopyDemo> {
+class MirrorcopyWindow : public ::testing::Test, public SceneWindow<TextureCopyDemo> {
 protected:
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 600;
