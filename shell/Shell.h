@@ -53,17 +53,27 @@ struct AbsoluteRouting {
 };
 
 // A scene takes keys when it has a KeyDown(int) hook. It then gets the
-// first press of every digit and letter as its virtual-key code, '0' to '9'
-// and 'A' to 'Z'; a key held down repeats nothing, so a toggle stays put.
-// Escape is the shell's own, and a scene without the hook sees no key.
+// first press of every scene key as its virtual-key code: the digits '0' to
+// '9' and letters 'A' to 'Z', F1 to F12, Home, and the punctuation keys
+// = - / [ ] (VK_OEM_*); a key held down repeats nothing, so a toggle stays
+// put. Escape is the shell's own, and a scene without the hook sees no key.
 template <class Scene, class = void>
 struct TakesKeys : std::false_type {};
 template <class Scene>
 struct TakesKeys<Scene, std::void_t<decltype(&Scene::KeyDown)>> : std::true_type {};
 
-inline bool IsDigitOrLetterKey(WPARAM key)
+inline bool IsSceneKey(WPARAM key)
 {
-    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
+    switch (key) {
+    case VK_HOME:
+    case VK_OEM_PLUS:
+    case VK_OEM_MINUS:
+    case VK_OEM_2:
+    case VK_OEM_4:
+    case VK_OEM_6: return true;
+    default:
+        return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= VK_F1 && key <= VK_F12);
+    }
 }
 
 // Bit 30 of a key message's lParam: the key was already down (a repeat).
@@ -136,7 +146,7 @@ template <class Scene, class Routing>
 void Shell<Scene, Routing>::RouteKey(Scene* scene, WPARAM key, LPARAM lParam)
 {
     if constexpr (TakesKeys<Scene>::value) {
-        if (scene != nullptr && IsDigitOrLetterKey(key) && IsFirstPress(lParam)) {
+        if (scene != nullptr && IsSceneKey(key) && IsFirstPress(lParam)) {
             scene->KeyDown(static_cast<int>(key));
         }
     } else {

@@ -156,7 +156,17 @@ const keys = {
   Enter: { key: 'Enter', code: 'Enter', keyCode: 13, text: '\r' },
   Tab: { key: 'Tab', code: 'Tab', keyCode: 9 },
   Space: { key: ' ', code: 'Space', keyCode: 32, text: ' ' },
+  F1: { key: 'F1', code: 'F1', keyCode: 112 },
   F4: { key: 'F4', code: 'F4', keyCode: 115 },
+  Home: { key: 'Home', code: 'Home', keyCode: 36 },
+  ArrowLeft: { key: 'ArrowLeft', code: 'ArrowLeft', keyCode: 37 },
+  // The punctuation keys with Chromium's key codes (Firefox gives its own
+  // for - and =; the layer takes both).
+  '=': { key: '=', code: 'Equal', keyCode: 187, text: '=' },
+  '-': { key: '-', code: 'Minus', keyCode: 189, text: '-' },
+  '/': { key: '/', code: 'Slash', keyCode: 191, text: '/' },
+  '[': { key: '[', code: 'BracketLeft', keyCode: 219, text: '[' },
+  ']': { key: ']', code: 'BracketRight', keyCode: 221, text: ']' },
 };
 for (const letter of 'ABCDEFGHIJKLMNOPQRSTUVWXYZ') {
   keys[letter] = { key: letter.toLowerCase(), code: `Key${letter}`, keyCode: letter.charCodeAt(0), text: letter.toLowerCase() };

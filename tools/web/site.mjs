@@ -9,7 +9,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 export const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const webDir = path.join(sourceDir, 'platform/web');
+const webDir = path.join(sourceDir, 'site');
 
 // The programs, one record a line: name, width, height, title, data files, summary.
 export function readProgramTable(binDir) {
@@ -77,7 +77,7 @@ function checkGallery(programs) {
   const gallery = fs.readFileSync(path.join(webDir, 'index.html'), 'utf8');
   const listed = [...gallery.matchAll(/data-program="([^"]+)"/g)].map((m) => m[1]);
   for (const program of programs) {
-    if (!listed.includes(program.name)) throw new Error(`the gallery (platform/web/index.html) has no entry for ${program.name}`);
+    if (!listed.includes(program.name)) throw new Error(`the gallery (site/index.html) has no entry for ${program.name}`);
   }
   for (const name of listed) {
     if (!programs.some((p) => p.name === name)) throw new Error(`the gallery lists ${name}, which is no program`);
