@@ -71,15 +71,15 @@ RgbImage FrameAndNoise(SceneWindow<DisplacementDemo>& gl, double clock, int* noi
 // otherwise), and the grid's lines and outline where they are, up to what
 // the renderer's own noise moves them. On llvmpipe, which has none, every
 // pixel but at most `oneStep` is the same to the step.
-void ExpectSameGrid(const RgbImage& a, const RgbImage& b, int noise, int oneStep = 8)
+void ExpectSameGrid(const char* what, const RgbImage& a, const RgbImage& b, int noise, int oneStep = 8)
 {
     const GridDifference d = Compare(a, b);
-    EXPECT_EQ(d.fillMore, 0);
-    EXPECT_LE(d.fillOneStep, 8);
-    EXPECT_LE(d.blackOrNot, 8 + 2 * noise) << "renderer noise " << noise;
+    EXPECT_EQ(d.fillMore, 0) << what;
+    EXPECT_LE(d.fillOneStep, 8) << what;
+    EXPECT_LE(d.blackOrNot, 8 + 2 * noise) << what << ", renderer noise " << noise;
     if (kFramesRepeat) {
-        EXPECT_EQ(CountDifferent(a, b, 1), 0);
-        EXPECT_LE(CountDifferent(a, b, 0), oneStep);
+        EXPECT_EQ(CountDifferent(a, b, 1), 0) << what;
+        EXPECT_LE(CountDifferent(a, b, 0), oneStep) << what;
     }
 }
 
@@ -95,7 +95,7 @@ TEST_F(StampfieldKeys, GpuDisplacementDrawsTheCpuPicture)
         const RgbImage flat = FrameAndNoise(*this, clock, &noise);
         PressHidden('2');
         ASSERT_EQ(scene->technique, DisplacementDemo::Technique::Gpu) << scene->overlay.Line(3);
-        ExpectSameGrid(FrameAt(clock), flat, noise);
+        ExpectSameGrid("flat", FrameAt(clock), flat, noise);
 
         // Painted while on the GPU, then drawn by the CPU again, and back.
         Paint(static_cast<int>(clock));
@@ -103,11 +103,11 @@ TEST_F(StampfieldKeys, GpuDisplacementDrawsTheCpuPicture)
         PressHidden('1');
         const RgbImage cpu = FrameAndNoise(*this, clock, &noise);
         EXPECT_GT(cpu.Count(IsGridRed), 500);
-        ExpectSameGrid(gpu, cpu, noise);
+        ExpectSameGrid("painted", gpu, cpu, noise);
         Paint(5);
         const RgbImage cpuAgain = FrameAndNoise(*this, clock, &noise);
         PressHidden('2');
-        ExpectSameGrid(FrameAt(clock), cpuAgain, noise);
+        ExpectSameGrid("painted again", FrameAt(clock), cpuAgain, noise);
         PressHidden('1');
     }
 }
@@ -125,7 +125,7 @@ TEST_F(StampfieldKeys, ClearFlattensTheMap)
         ASSERT_GT(FrameAt(1.0).Count(IsGridRed), 500);
         PressHidden('C');
         const RgbImage cleared = FrameAt(1.0);
-        ExpectSameGrid(cleared, start, noise, 0);
+        ExpectSameGrid("cleared", cleared, start, noise, 0);
         EXPECT_EQ(cleared.Count(IsGridRed), 0);
         EXPECT_EQ(BrightestInPanel(cleared), 0);
         for (int n = 0; n < 64 * 64; ++n) {
