@@ -19,7 +19,7 @@
 import { spawn } from 'node:child_process';
 import path from 'node:path';
 
-import { Browser } from '../tests/support/web/browser.mjs';
+import { Browser } from '../testkit/web/browser.mjs';
 import { serve } from '../tools/web/server.mjs';
 import { readProgramTable } from '../tools/web/site.mjs';
 

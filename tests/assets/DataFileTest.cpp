@@ -5,9 +5,9 @@
 // them too.
 #include "assets/DataFile.h"
 #include "assets/TgaImage.h"
-#include "tests/support/Files.h"
+#include "testkit/Files.h"
+#include "testkit/TempFolder.h"
 #include "tests/support/SystemFiles.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>

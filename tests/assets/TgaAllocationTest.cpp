@@ -4,8 +4,8 @@
 // allocation through the scalar forms (so pairs stay matched, also under
 // AddressSanitizer) and notes the largest nothrow request.
 #include "assets/TgaImage.h"
+#include "testkit/TempFolder.h"
 #include "tests/assets/TgaFixtures.h"
-#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

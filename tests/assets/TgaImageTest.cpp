@@ -2,8 +2,8 @@
 // folder: every image type, both row orders, packets crossing rows and the
 // buffer's end, and every kind of file it must refuse.
 #include "assets/TgaImage.h"
+#include "testkit/TempFolder.h"
 #include "tests/assets/TgaFixtures.h"
-#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

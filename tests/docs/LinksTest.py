@@ -14,7 +14,7 @@ ROOT = None
 # Files that the documents link to and that work on another branch adds.
 # Once one exists the test below fails, so that its name leaves this list
 # and its links are checked like every other.
-PENDING = {"docs/adding-a-program.md", "docs/adding-a-technique.md"}
+PENDING = set()
 
 
 def write(root, files):

@@ -127,9 +127,9 @@ void PrintTo(const FailureCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ParallaxInitFailureTest : public ParallaxSceneTest, public ::testing::WithParamInterface<FailureCase> {};
+class BrightfoldInitFailure : public BrightfoldScene, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(ParallaxInitFailureTest, InitFailsAndNamesTheCause)
+TEST_P(BrightfoldInitFailure, InitFailsAndNamesTheCause)
 {
     const FailureCase c = GetParam();
     WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
@@ -186,7 +186,7 @@ TEST_P(ParallaxInitFailureTest, InitFailsAndNamesTheCause)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Causes, ParallaxInitFailureTest,
+    Causes, BrightfoldInitFailure,
     ::testing::Values(
         FailureCase{"MissingColourImage", ParallaxColorTextureFile, nullptr, nullptr, nullptr,
                     {"parallax_color_texture.tga is in neither the working directory (", ") nor the program's folder ("}},
@@ -254,7 +254,7 @@ std::string NeverSeen(const char* source)
 }
 
 // The warning fixtures must really be warnings: they compile, with a log.
-TEST_F(ParallaxSceneTest, WarningFixturesCompileWithALog)
+TEST_F(BrightfoldScene, WarningFixturesCompileWithALog)
 {
     for (const auto& [type, source] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER_ARB, VertexWithWarning},
                                        std::pair<GLenum, const char*>{GL_FRAGMENT_SHADER_ARB, FragmentWithWarning}}) {
@@ -267,7 +267,7 @@ TEST_F(ParallaxSceneTest, WarningFixturesCompileWithALog)
 // With Mesa's shader cache on, as in this test's environment, a source that
 // compiled before comes back from the cache with an empty log, warnings
 // and all. The scene sees through that: it refuses a warning every time.
-TEST_F(ParallaxSceneTest, WarningShaderIsRefusedAgainOnceTheCacheKnowsIt)
+TEST_F(BrightfoldScene, WarningShaderIsRefusedAgainOnceTheCacheKnowsIt)
 {
     const std::string source = NeverSeen(FragmentWithWarning);
     ASSERT_GT(CompileAsIs(GL_FRAGMENT_SHADER_ARB, source).logLength, 1);
@@ -293,7 +293,7 @@ TEST_F(ParallaxSceneTest, WarningShaderIsRefusedAgainOnceTheCacheKnowsIt)
 
 // The committed shaders compile on this GL with an empty log, and the scene
 // starts from them; nothing of the start-up is left as a GL error.
-TEST_F(ParallaxSceneTest, CommittedShadersStartCleanly)
+TEST_F(BrightfoldScene, CommittedShadersStartCleanly)
 {
     WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
     testing::internal::CaptureStderr();

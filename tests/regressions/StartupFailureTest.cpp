@@ -8,10 +8,10 @@
 // gtest first: the X headers behind the harness define None and Bool.
 #include <gtest/gtest.h>
 
+#include "testkit/Files.h"
+#include "testkit/TempFolder.h"
 #include "tests/support/BrightfoldFaults.h"
-#include "tests/support/Files.h"
 #include "tests/support/ProgramTest.h"
-#include "tests/support/TempFolder.h"
 
 #include <ostream>
 #include <string>

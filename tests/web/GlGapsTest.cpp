@@ -4,7 +4,7 @@
 // back as it does on the desktop's OpenGL.
 #include "demos/displacement/HeightMap.h"
 #include "platform/GLee.h"
-#include "tests/support/GlTestWindow.h"
+#include "testkit/GlTestWindow.h"
 
 #include <GL/freeglut.h>
 #include <emscripten/emscripten.h>

@@ -6,13 +6,19 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { Browser } from './browser.mjs';
+import { Browser } from '../../../testkit/web/browser.mjs';
 import { serve } from '../../../tools/web/server.mjs';
 import { readProgramTable } from '../../../tools/web/site.mjs';
 
 // The site the build wrote (VELKOR_WEB_SITE, set by ctest) and its programs.
 export const siteDir = process.env.VELKOR_WEB_SITE || path.resolve('build-web/site');
 export const programDir = process.env.VELKOR_PROGRAM_DIR || path.resolve('build-web/bin');
+
+// The names of the programs, from the table the build writes: the suites
+// that hold for every program run over it.
+export function programNames() {
+  return readProgramTable(programDir).map((p) => p.name);
+}
 
 export function program(name) {
   const found = readProgramTable(programDir).find((p) => p.name === name);
@@ -239,7 +245,7 @@ export class ProgramPage {
   }
 }
 
-// Colours as the native tests judge them (tests/support/*Colours.h).
+// Colours as the native tests judge them (testkit/*Colours.h).
 export const colours = {
   background: (c) => c[0] === 0 && c[1] === 0 && c[2] === 0,
   brickRed: (c) => c[0] > c[1] + 25 && c[0] > c[2] + 25,

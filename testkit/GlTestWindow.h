@@ -1,10 +1,10 @@
 // A real window with a double-buffered compatibility-profile OpenGL context,
-// made current, for tests that render with the scenes and read pixels back.
-// Run such tests under tools/with-xvfb (velkor_test(... DISPLAY)).
+// made current, for the tests, benchmarks and tools that render with the scenes
+// and read pixels back. Run them under tools/with-xvfb (velkor_test(... DISPLAY)).
 #pragma once
 
 #include "platform/GLee.h"
-#include "tests/support/Image.h"
+#include "testkit/Image.h"
 
 class GlTestWindow {
 public:

@@ -2,7 +2,7 @@
 // judge them: the wall on the untouched black background.
 #pragma once
 
-#include "tests/support/Image.h"
+#include "testkit/Image.h"
 
 // The background is never cleared to anything but black.
 inline bool IsBackground(const Rgb& c)

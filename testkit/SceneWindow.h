@@ -5,7 +5,7 @@
 // benchmarks and the frame timer all start their scenes through it.
 #pragma once
 
-#include "tests/support/GlTestWindow.h"
+#include "testkit/GlTestWindow.h"
 
 #include <filesystem>
 #include <string>

@@ -1,4 +1,4 @@
-#include "tests/support/TempFolder.h"
+#include "testkit/TempFolder.h"
 
 #include "tools/assetgen/TgaWriter.h"
 

@@ -1,5 +1,5 @@
 // GlTestWindow on Windows: a plain Win32 window with a WGL context.
-#include "tests/support/GlTestWindow.h"
+#include "testkit/GlTestWindow.h"
 
 #include "platform/Win32.h"
 #include "shell/PixelFormat.h"

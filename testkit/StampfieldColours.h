@@ -3,7 +3,7 @@
 // panel, the panel's grey outline.
 #pragma once
 
-#include "tests/support/Image.h"
+#include "testkit/Image.h"
 
 inline bool IsGridBlue(const Rgb& c)
 {

@@ -1,4 +1,4 @@
-#include "tests/support/Files.h"
+#include "testkit/Files.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -3,7 +3,7 @@
 // read-out.
 #pragma once
 
-#include "tests/support/Image.h"
+#include "testkit/Image.h"
 
 #include <cstdlib>
 

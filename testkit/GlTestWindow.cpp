@@ -1,6 +1,6 @@
 // What is the same on every platform: opening and closing around the
 // platform's own window and context, and the pixel reads.
-#include "tests/support/GlTestWindow.h"
+#include "testkit/GlTestWindow.h"
 
 #include <utility>
 #include <vector>

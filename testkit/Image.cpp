@@ -1,4 +1,4 @@
-#include "tests/support/Image.h"
+#include "testkit/Image.h"
 
 #include <algorithm>
 #include <cstdio>

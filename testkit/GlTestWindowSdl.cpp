@@ -1,5 +1,5 @@
 // GlTestWindow over SDL, on Linux; GlTestWindowWin32.cpp is the Windows one.
-#include "tests/support/GlTestWindow.h"
+#include "testkit/GlTestWindow.h"
 
 #include <SDL.h>
 

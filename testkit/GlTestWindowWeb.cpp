@@ -2,7 +2,7 @@
 // WebGL context made as the web layer makes the programs' (emscripten's
 // OpenGL emulation and the backend's additions), current. A suite built so
 // runs in headless Chromium (tests/web/run-page-suite.mjs).
-#include "tests/support/GlTestWindow.h"
+#include "testkit/GlTestWindow.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
