@@ -18,6 +18,9 @@ function(velkor_program name scene source)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELKOR_PROGRAM_DIR})
   set_property(GLOBAL APPEND PROPERTY VELKOR_PROGRAMS ${name})
+  if(NOT EMSCRIPTEN)
+    install(TARGETS ${name} RUNTIME DESTINATION ${VELKOR_INSTALL_BINDIR})
+  endif()
 endfunction()
 
 # velkor_build_tool(VAR TOOL): what the build runs for one of its own tools:
