@@ -52,8 +52,8 @@ bool PrintForUser(const char* title, const std::string& text)
 {
     const std::string lines = WithCrLf(text);
     const HANDLE given = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (Usable(given)) {
-        return WriteAll(given, lines);
+    if (Usable(given) && WriteAll(given, lines)) {
+        return true;
     }
     // cmd.exe does not wait for a GUI program, so the text follows its
     // prompt; it is still where the user typed the command.
