@@ -63,6 +63,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   # The run-time libraries the programs link, as dpkg-shlibdeps finds them.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # What libepoxy and SDL open at run time, which dpkg-shlibdeps cannot see:
+  # GLX's libGL for X, EGL for native Wayland.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endif()
 include(CPack)
