@@ -48,11 +48,11 @@ protected:
 // One folder named with the version: the programs, Brightfold's data, the documents.
 TEST_F(WineZip, HoldsOneFolderWithTheProgramsTheirDataAndTheDocuments)
 {
-    std::set<std::string> top;
+    std::set<std::string> folders;
     for (const fs::directory_entry& entry : fs::directory_iterator(Unpacked())) {
-        top.insert(entry.path().filename().string());
+        folders.insert(entry.path().filename().string());
     }
-    EXPECT_EQ(top, std::set<std::string>{kFolder});
+    EXPECT_EQ(folders, std::set<std::string>{kFolder});
     std::set<std::string> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(Unpacked() + "/" + kFolder)) {
         EXPECT_TRUE(entry.is_regular_file()) << entry.path();
@@ -102,14 +102,13 @@ TEST_P(WineZipProgram, VersionPrintsOnTheStandardOutputItWasGiven)
 INSTANTIATE_TEST_SUITE_P(Programs, WineZipProgram, testing::ValuesIn(kPrograms),
                          [](const testing::TestParamInfo<ProgramInfo>& param) { return std::string(param.param.name); });
 
-// Typed at cmd.exe's prompt with the output piped on, as a script would.
+// Typed at cmd.exe's prompt in the unpacked folder (whose path has the
+// space), with cmd's output piped on, as a script would.
 TEST_F(WineZip, VersionThroughCmdReachesCmdsOutput)
 {
-    ASSERT_TRUE(StartWine() && Launch(WinePrefix::Loader(), Unpacked(), prefix.Environment(),
-                                      {"cmd", "/c", "\"Velkor programs\\" + kFolder + "\\Stampfield.exe\" --version"}))
+    ASSERT_TRUE(StartWine() && Launch(WinePrefix::Loader(), Unpacked() + "/" + kFolder, prefix.Environment(),
+                                      {"cmd", "/c", "Stampfield.exe", "--version"}))
         << Report();
-    // cmd.exe starts in the launch folder's Windows name; the quoted relative
-    // path keeps the space of the unpacked folder.
     EXPECT_EQ(ExitCode(), 0) << Report();
     EXPECT_NE(run.Stdout().find("Stampfield (Velkor) " VELKOR_VERSION), std::string::npos) << Report();
 }
