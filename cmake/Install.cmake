@@ -16,3 +16,8 @@ else()
   set(VELKOR_INSTALL_DATADIR ${CMAKE_INSTALL_DATAROOTDIR}/${VELKOR_PACKAGE_NAME})
   set(VELKOR_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${VELKOR_PACKAGE_NAME})
 endif()
+
+# The installed data folder's name, for the code that looks there
+# (assets/DataFile.cpp, in the assets library and the fuzz target).
+add_library(velkor_share_name INTERFACE)
+target_compile_definitions(velkor_share_name INTERFACE VELKOR_SHARE_NAME="${VELKOR_PACKAGE_NAME}")
