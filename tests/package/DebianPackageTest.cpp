@@ -70,10 +70,7 @@ TEST_P(DebianPackage, StartsFromPathInAnEmptyFolderDrawsAndEndsWithZeroOnEscape)
                 Answer(program.title, XK_Escape) && WaitForWindow(program.title, program.width, program.height) &&
                 WaitForFirstFrame())
         << Report();
-    SleepMs(300);  // a few frames more: the first may be partly drawn
-    RgbImage frame;
-    ASSERT_TRUE(client.CaptureWindow(window, &frame));
-    ExpectFirstFrame(program, frame);
+    ASSERT_NO_FATAL_FAILURE(ExpectFirstFrameIn(client, window, program));
     ASSERT_TRUE(TapKeyInWindow(XK_Escape)) << Report();
     EXPECT_EQ(ExitCode(), 0) << Report();
     EXPECT_EQ(run.Stderr(), "");

@@ -124,10 +124,7 @@ TEST_F(Installed, BrightfoldRunsFromAnEmptyFolderOnItsDataInShare)
                 session.WaitForWindow(kBrightfold.title, kBrightfold.width, kBrightfold.height) &&
                 session.WaitForFirstFrame())
         << session.Report();
-    SleepMs(300);  // a few frames more: the first may be partly drawn
-    RgbImage frame;
-    ASSERT_TRUE(session.client.CaptureWindow(session.window, &frame));
-    ExpectFirstFrame(kBrightfold, frame);
+    ASSERT_NO_FATAL_FAILURE(ExpectFirstFrameIn(session.client, session.window, kBrightfold));
     ASSERT_TRUE(session.TapKeyInWindow(XK_Escape));
     EXPECT_EQ(session.ExitCode(), 0) << session.Report();
     EXPECT_EQ(session.run.Stderr(), "");

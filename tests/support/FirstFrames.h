@@ -8,6 +8,7 @@
 #include "tests/support/Image.h"
 #include "tests/support/MirrorcopyColours.h"
 #include "tests/support/StampfieldColours.h"
+#include "tests/support/XSession.h"
 
 #include <gtest/gtest.h>
 
@@ -36,4 +37,13 @@ inline void ExpectFirstFrame(const ProgramInfo& program, const RgbImage& frame)
         EXPECT_TRUE(Near(frame.Pixel(790, 10), kTeapotBackground, 2));
         EXPECT_GT(frame.Count(Greenish), 5000);
     }
+}
+
+// The client area a few frames after the first (which may be partly drawn), checked.
+inline void ExpectFirstFrameIn(const XClient& client, XWindow window, const ProgramInfo& program)
+{
+    SleepMs(300);
+    RgbImage frame;
+    ASSERT_TRUE(client.CaptureWindow(window, &frame));
+    ExpectFirstFrame(program, frame);
 }

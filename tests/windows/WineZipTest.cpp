@@ -77,10 +77,7 @@ TEST_P(WineZipProgram, StartsFromTheUnpackedFolderDrawsAndEndsWithZero)
                 WaitForWineWindow(program.title, program.width, program.height) && FocusWindow() &&
                 WaitForFirstFrame())
         << Report();
-    SleepMs(300);  // a few frames more: the first may be partly drawn
-    RgbImage frame;
-    ASSERT_TRUE(client.CaptureWindow(window, &frame));
-    ExpectFirstFrame(program, frame);
+    ASSERT_NO_FATAL_FAILURE(ExpectFirstFrameIn(client, window, program));
     ASSERT_TRUE(TapKeyInWindow(XK_Escape)) << Report();
     EXPECT_EQ(ExitCode(), 0) << Report();
     EXPECT_EQ(run.Stderr(), "");
