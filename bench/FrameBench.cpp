@@ -8,8 +8,8 @@
 #include "demos/texturecopy/GlutStartup.h"
 #include "demos/texturecopy/TextureCopyDemo.h"
 #include "shell/Shell.h"
-#include "tests/support/Files.h"
-#include "tests/support/SceneWindow.h"
+#include "testkit/Files.h"
+#include "testkit/SceneWindow.h"
 
 #include <benchmark/benchmark.h>
 

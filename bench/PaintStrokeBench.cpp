@@ -5,7 +5,7 @@
 // heights, with no sampling.
 #include "demos/Programs.h"
 #include "demos/displacement/DisplacementDemo.h"
-#include "tests/support/SceneWindow.h"
+#include "testkit/SceneWindow.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // reports the moment the first buffer swap returns. Each iteration starts
 // the program afresh from its own folder and kills it after that report.
 #include "demos/Programs.h"
-#include "tests/support/Files.h"
+#include "testkit/Files.h"
 
 #include <benchmark/benchmark.h>
 

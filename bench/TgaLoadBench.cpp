@@ -1,7 +1,7 @@
 // TgaImage::Load against stb_image on the same 512 x 512 files, read from
 // the page cache: 24 and 32 bits, uncompressed and run-length encoded.
 #include "assets/TgaImage.h"
-#include "tests/support/TempFolder.h"
+#include "testkit/TempFolder.h"
 #include "tools/assetgen/TgaWriter.h"
 
 #include <benchmark/benchmark.h>

@@ -19,7 +19,7 @@
 import { spawn } from 'node:child_process';
 import path from 'node:path';
 
-import { Browser } from '../tests/support/web/browser.mjs';
+import { Browser } from '../testkit/web/browser.mjs';
 import { serve } from '../tools/web/server.mjs';
 import { readProgramTable } from '../tools/web/site.mjs';
 
@@ -117,6 +117,12 @@ async function webRate(o, server, name, { renderer = 'swiftshader', uncapped = t
     const start = await page.evaluate('[window.benchFrames, performance.now()]');
     await new Promise((r) => setTimeout(r, o.seconds * 1000));
     const end = await page.evaluate('[window.benchFrames, performance.now()]');
+    // The renderer's own name, asked once the span is over (the query waits for the GPU).
+    renderers[renderer] = await page.evaluate(`(() => {
+      const gl = document.getElementById('canvas').getContext('webgl');
+      const info = gl.getExtension('WEBGL_debug_renderer_info');
+      return gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER);
+    })()`);
     await page.key('Escape');
     await page.waitFor(`document.body.dataset.state === 'ended'`, { what: 'the end' });
     const code = await page.evaluate('document.body.dataset.exitCode');
@@ -130,6 +136,7 @@ async function webRate(o, server, name, { renderer = 'swiftshader', uncapped = t
 const o = options(process.argv.slice(2));
 const programs = readProgramTable(o.nativeBin).map((p) => p.name);
 const kinds = ['native', 'swiftshader', 'llvmpipe', 'display'];
+const renderers = {};
 const results = Object.fromEntries(programs.map((name) => [name, Object.fromEntries(kinds.map((k) => [k, []]))]));
 const server = await serve(o.siteDir);
 try {
@@ -160,7 +167,9 @@ for (const name of programs) {
     `${met(swift / native)}, ${met(llvm / native)} | ${fps(median(r.display))} |`);
 }
 console.log(`\n${o.rounds} rounds of ${o.seconds} s each, alternating, medians; every run on cores ${o.cores}.`);
+console.log(`WebGL renderers: SwiftShader column ${renderers.swiftshader}; llvmpipe column ${renderers.llvmpipe}.`);
+console.log('Every round\'s figure, frames a second:\n');
 for (const name of programs) {
   const r = results[name];
-  console.log(`${name}: ${kinds.map((k) => `${k} ${r[k].map(fps).join(', ')}`).join('; ')}`);
+  console.log(`- ${name}: ${kinds.map((k) => `${k} ${r[k].map(fps).join(', ')}`).join('; ')}`);
 }

@@ -18,6 +18,13 @@ function(velkor_program name scene source)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELKOR_PROGRAM_DIR})
   set_property(GLOBAL APPEND PROPERTY VELKOR_PROGRAMS ${name})
+  # The folder's name, for its tests' folder (tests/FOLDER) and their names.
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set_property(GLOBAL PROPERTY VELKOR_PROGRAM_OF_${folder} ${name})
+  set_property(GLOBAL APPEND PROPERTY VELKOR_PROGRAM_FOLDERS ${folder})
+  if(NOT EMSCRIPTEN)
+    install(TARGETS ${name} RUNTIME DESTINATION ${VELKOR_INSTALL_BINDIR})
+  endif()
 endfunction()
 
 # velkor_build_tool(VAR TOOL): what the build runs for one of its own tools:

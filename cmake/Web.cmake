@@ -1,6 +1,6 @@
 # The browser build, with Debian's emscripten (tools/web-build configures it
 # through emcmake). OpenGL is emscripten's emulation of OpenGL 1.x over
-# WebGL 1 with the web backend's additions (platform/), GLU is the
+# WebGL 1 with the web backend's additions (platform/web/gl/), GLU is the
 # emulation's with two of ours, and GLUT and GoogleTest come from Debian's
 # source packages built for the web into VELKOR_WEB_SYSROOT, as
 # tools/web-build makes it.

@@ -2,8 +2,8 @@
 // entry point itself), then GLU, plus the two extension-loader queries the
 // scenes make at start-up. In a browser the entry points are the page's
 // own, emscripten's OpenGL emulation over WebGL with the web backend's
-// additions (platform/WebGl*.cpp, platform/web/GlFixes.js): every one is
-// declared, as there is nothing to resolve.
+// additions (platform/web/gl/): every one is declared, as there is nothing
+// to resolve.
 #pragma once
 
 #ifdef _WIN32
@@ -18,8 +18,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 // Every shader source passes through the web backend on its way to WebGL,
-// by the core entry point as by the ARB one (WebGlArb.cpp): a desktop
-// "#version" line gives way to what GLSL ES needs.
+// by the core entry point as by the ARB one (web/gl/ArbShaderObjects.cpp):
+// a desktop "#version" line gives way to what GLSL ES needs.
 void WebGlShaderSource(GLuint shader, GLsizei count, const GLchar* const* string, const GLint* length);
 #define glShaderSource WebGlShaderSource
 #else

@@ -1,9 +1,12 @@
 // A small Win32-shaped windowing layer: the handful of window, message,
 // display-mode, pixel-format, context and timer operations the shell uses,
 // with the names, argument orders and constants a Win32 programmer expects.
-// It is implemented over SDL2 (platform/Sdl*.cpp); the shell's unit tests
-// link a scripted double of it instead. On Windows the same names come from
-// the platform's own headers, and nothing below is declared.
+// Each backend implements it: over SDL2 on Linux (platform/sdl/), over the
+// page in a browser (platform/web/), both with the files they share
+// (platform/common/); platform/README.md says what a backend gives and must
+// do. The shell's unit tests link a scripted double of it instead. On
+// Windows the same names come from the platform's own headers, and nothing
+// below is declared.
 #pragma once
 
 #ifdef _WIN32
@@ -15,7 +18,7 @@
 
 #include <mmsystem.h>
 
-#else  // not _WIN32: our own declarations over SDL2
+#else  // not _WIN32: our own declarations, which each backend implements
 
 #include <cstdarg>
 #include <cstddef>
@@ -237,6 +240,7 @@ constexpr WPARAM VK_CONTROL = 0x11;
 constexpr WPARAM VK_MENU = 0x12;
 constexpr WPARAM VK_ESCAPE = 0x1B;
 constexpr WPARAM VK_SPACE = 0x20;
+constexpr WPARAM VK_HOME = 0x24;
 constexpr WPARAM VK_LEFT = 0x25;
 constexpr WPARAM VK_UP = 0x26;
 constexpr WPARAM VK_RIGHT = 0x27;
@@ -244,6 +248,13 @@ constexpr WPARAM VK_DOWN = 0x28;
 constexpr WPARAM VK_F1 = 0x70;
 constexpr WPARAM VK_F4 = 0x73;
 constexpr WPARAM VK_F12 = 0x7B;
+// The punctuation keys by what they type on a US layout: = and +, - and _,
+// / and ?, [ and {, ] and }.
+constexpr WPARAM VK_OEM_PLUS = 0xBB;
+constexpr WPARAM VK_OEM_MINUS = 0xBD;
+constexpr WPARAM VK_OEM_2 = 0xBF;
+constexpr WPARAM VK_OEM_4 = 0xDB;
+constexpr WPARAM VK_OEM_6 = 0xDD;
 
 // Message box styles and answers.
 constexpr UINT MB_OK = 0x00000000;

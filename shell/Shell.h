@@ -6,12 +6,14 @@
 
 #include "platform/ErrorText.h"
 #include "platform/Win32.h"
+#include "shell/CommandLine.h"
 #include "shell/FrameTime.h"
 #include "shell/ProgramInfo.h"
 #include "shell/PixelFormat.h"
 #include "shell/ShellState.h"
 #include "shell/StandardStreams.h"
 #include "shell/StartupFailure.h"
+#include "shell/UserOutput.h"
 #include "shell/WindowWatch.h"
 
 #include <cstdio>
@@ -55,17 +57,27 @@ struct AbsoluteRouting {
 };
 
 // A scene takes keys when it has a KeyDown(int) hook. It then gets the
-// first press of every digit and letter as its virtual-key code, '0' to '9'
-// and 'A' to 'Z'; a key held down repeats nothing, so a toggle stays put.
-// Escape is the shell's own, and a scene without the hook sees no key.
+// first press of every scene key as its virtual-key code: the digits '0' to
+// '9' and letters 'A' to 'Z', F1 to F12, Home, and the punctuation keys
+// = - / [ ] (VK_OEM_*); a key held down repeats nothing, so a toggle stays
+// put. Escape is the shell's own, and a scene without the hook sees no key.
 template <class Scene, class = void>
 struct TakesKeys : std::false_type {};
 template <class Scene>
 struct TakesKeys<Scene, std::void_t<decltype(&Scene::KeyDown)>> : std::true_type {};
 
-inline bool IsDigitOrLetterKey(WPARAM key)
+inline bool IsSceneKey(WPARAM key)
 {
-    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
+    switch (key) {
+    case VK_HOME:
+    case VK_OEM_PLUS:
+    case VK_OEM_MINUS:
+    case VK_OEM_2:
+    case VK_OEM_4:
+    case VK_OEM_6: return true;
+    default:
+        return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= VK_F1 && key <= VK_F12);
+    }
 }
 
 // Bit 30 of a key message's lParam: the key was already down (a repeat).
@@ -81,6 +93,11 @@ public:
     // given, is called once the window and its context exist, before the
     // scene's Init: for libraries that need a reachable display before first use.
     static int WinMain(HINSTANCE instance, const ProgramInfo& program, void (*beforeInit)() = nullptr);
+    // The same, once the command line (WinMain's argument text) has had its
+    // say: an option such as --version prints its answer and ends the
+    // program before anything of it starts.
+    static int WinMain(HINSTANCE instance, const char* commandLine, const ProgramInfo& program,
+                       void (*beforeInit)() = nullptr);
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
@@ -139,7 +156,7 @@ template <class Scene, class Routing>
 void Shell<Scene, Routing>::RouteKey(Scene* scene, WPARAM key, LPARAM lParam)
 {
     if constexpr (TakesKeys<Scene>::value) {
-        if (scene != nullptr && IsDigitOrLetterKey(key) && IsFirstPress(lParam)) {
+        if (scene != nullptr && IsSceneKey(key) && IsFirstPress(lParam)) {
             scene->KeyDown(static_cast<int>(key));
         }
     } else {
@@ -147,6 +164,17 @@ void Shell<Scene, Routing>::RouteKey(Scene* scene, WPARAM key, LPARAM lParam)
         (void)key;
         (void)lParam;
     }
+}
+
+template <class Scene, class Routing>
+int Shell<Scene, Routing>::WinMain(HINSTANCE instance, const char* commandLine, const ProgramInfo& program,
+                                   void (*beforeInit)())
+{
+    const CommandLineAnswer answer = ReadCommandLine(program, commandLine);
+    if (!answer.start) {
+        return PrintForUser(program.title, answer.text) ? answer.exitCode : 1;
+    }
+    return WinMain(instance, program, beforeInit);
 }
 
 template <class Scene, class Routing>

@@ -47,10 +47,12 @@ public:
     void ClearMap();
 
     Mesh* grid;
-    Mesh* overlay;
+    Mesh* overlay;  // the panel quad: the height map shown in the lower-left corner
     HeightMap heightMap;
 
     Technique technique = Technique::Cpu;
+    // The text band of the other scenes' `overlay`, named apart here because
+    // `overlay` is this scene's panel quad.
     Overlay textOverlay;  // the technique and its costs, top left
 
 private:

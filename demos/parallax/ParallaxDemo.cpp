@@ -12,11 +12,6 @@
 #include <new>
 #include <string>
 
-const char* const ParallaxColorTextureFile = "parallax_color_texture.tga";
-const char* const ParallaxNormBumpTextureFile = "parallax_normbump_texture.tga";
-const char* const ParallaxVertexShaderFile = "parallax_vert_shad.txt";
-const char* const ParallaxFragmentShaderFile = "parallax_frag_shad.txt";
-
 namespace {
 
 const float OrbitRadius = 1.8f;
@@ -234,7 +229,7 @@ bool ParallaxDemo::Init()
 
     // The start program is technique 7; the others are made when asked for.
     techniques.Begin(program, vertexShader, fragmentSource, tangentLocation);
-    technique = Technique::ReliefAndShadow;
+    technique = kStartTechnique;
     showingReference = false;
     shownProgram = program;
     return true;

@@ -2,13 +2,15 @@
 // occlusion mapping shader program, seen from a camera that orbits it under
 // left-button drags and lit by a light that moves under right-button drags.
 //
-// Keys 1 to 7 choose the technique, from the texture alone to our relief
-// with its self-shadow (7, the start), R shows the converged reference and
+// Keys 1 to 7 choose the technique (the technique table, Techniques.h),
+// from the texture alone to our relief with its self-shadow (7, the
+// start), R shows the converged reference and
 // Q measures the view against it, so that a learner sees what each step
 // buys; the overlay names the technique with its figures. Until one of the
 // keys is pressed the scene draws exactly its start frame.
 #pragma once
 
+#include "demos/parallax/ParallaxFiles.h"  // the files Init reads
 #include "demos/parallax/Techniques.h"
 #include "demos/parallax/WallMetrics.h"
 #include "geometry/Mesh.h"
@@ -19,12 +21,6 @@
 #include "shell/Demo.h"
 
 #include <string>
-
-// The four files the scene reads from the working directory.
-extern const char* const ParallaxColorTextureFile;    // "parallax_color_texture.tga"
-extern const char* const ParallaxNormBumpTextureFile; // "parallax_normbump_texture.tga"
-extern const char* const ParallaxVertexShaderFile;    // "parallax_vert_shad.txt"
-extern const char* const ParallaxFragmentShaderFile;  // "parallax_frag_shad.txt"
 
 class ParallaxDemo : public Demo {
 public:
@@ -43,7 +39,7 @@ public:
     // Right-button drag: moves the light 0.1 units per pixel in x and z.
     void MoveLight(int dx, int dy);
 
-    // Key hook: '1' to '7' choose the technique, 'R' shows the converged
+    // Key hook: the technique table's keys ('1' to '7') choose the technique, 'R' shows the converged
     // reference and hides it again, 'Q' measures the view against the
     // reference on the next frame, 'H' hides and shows the overlay. The
     // first of them shows the overlay, and so do Q and a refused key, whose
@@ -68,7 +64,7 @@ public:
 
     // The technique chosen with the keys, and whether R shows the reference
     // in its place.
-    Technique technique = Technique::ReliefAndShadow;
+    Technique technique = kStartTechnique;
     bool showingReference = false;
     GLhandleARB shownProgram = 0;  // the program in use: `program` at the start
     TechniquePrograms techniques;

@@ -14,29 +14,40 @@ constexpr int kTechniqueLine = 0;
 constexpr int kMeasureLine = 1;
 constexpr int kFrameLine = 2;
 constexpr int kKeysLine = 3;
-constexpr const char* kKeysHelp = "keys 1-7, R reference, Q measure, H hide";
 constexpr const char* kMeasureHelp = "Q: this view against the reference";
+
+// The technique keys, from the lowest to the highest, and the others.
+void SetKeysHelp(Overlay& overlay)
+{
+    char lowest = kTechniqueTable[0].key;
+    char highest = lowest;
+    for (const TechniqueInfo& info : kTechniqueTable) {
+        lowest = info.key < lowest ? info.key : lowest;
+        highest = info.key > highest ? info.key : highest;
+    }
+    overlay.SetLine(kKeysLine, "keys %c-%c, R reference, Q measure, H hide", lowest, highest);
+}
 
 }  // namespace
 
 void ParallaxDemo::KeyDown(int key)
 {
-    const bool techniqueKey = key >= '1' && key <= '0' + kTechniques;
-    if (!techniqueKey && key != 'R' && key != 'Q' && key != 'H') {
+    const TechniqueInfo* techniqueKey = TechniqueForKey(key);
+    if (techniqueKey == nullptr && key != 'R' && key != 'Q' && key != 'H') {
         return;
     }
     if (!keysUsed) {
         // The first key shows the overlay, H included.
         keysUsed = true;
-        overlay.SetLine(kTechniqueLine, "%d: %s", static_cast<int>(technique), TechniqueName(technique));
+        overlay.SetLine(kTechniqueLine, "%c: %s", TechniqueOf(technique).key, TechniqueName(technique));
         overlay.SetLine(kMeasureLine, "%s", kMeasureHelp);
-        overlay.SetLine(kKeysLine, "%s", kKeysHelp);
+        SetKeysHelp(overlay);
         overlay.Show();
     } else if (key == 'H') {
         overlay.Toggle();
     }
-    if (techniqueKey) {
-        TakeTechnique(static_cast<Technique>(key - '0'));
+    if (techniqueKey != nullptr) {
+        TakeTechnique(techniqueKey->technique);
     } else if (key == 'R') {
         ToggleReference();
     } else if (key == 'Q') {
@@ -67,19 +78,19 @@ void ParallaxDemo::Use(GLhandleARB drawn)
 
 bool ParallaxDemo::TakeTechnique(Technique wanted)
 {
-    const int key = static_cast<int>(wanted);
+    const char key = TechniqueOf(wanted).key;
     const GLhandleARB drawn = techniques.Program(wanted, shownProgram);
     if (drawn == 0) {
         // The technique in use stays, and the overlay says why.
-        overlay.SetLine(kKeysLine, "key %d refused: %s", key, techniques.Refusal());
+        overlay.SetLine(kKeysLine, "key %c refused: %s", key, techniques.Refusal());
         overlay.Show();  // a refusal is for reading
         return false;
     }
     Use(drawn);
     technique = wanted;
     showingReference = false;
-    overlay.SetLine(kTechniqueLine, "%d: %s", key, TechniqueName(wanted));
-    overlay.SetLine(kKeysLine, "%s", kKeysHelp);
+    overlay.SetLine(kTechniqueLine, "%c: %s", key, TechniqueName(wanted));
+    SetKeysHelp(overlay);
     ForgetMeasure();
     return true;
 }
@@ -100,7 +111,7 @@ void ParallaxDemo::ToggleReference()
     showingReference = true;
     overlay.SetLine(kTechniqueLine, "Reference");
     overlay.SetLine(kMeasureLine, "%d samples a texel, then bisection", kReferenceDensity);
-    overlay.SetLine(kKeysLine, "%s", kKeysHelp);
+    SetKeysHelp(overlay);
 }
 
 // The figure of the last Q stands for its view only: a drag, a resize or

@@ -3,7 +3,7 @@
 #include "assets/LoadShader.h"
 #include "assets/ShaderText.h"
 #include "demos/parallax/InfoLog.h"
-#include "demos/parallax/ParallaxDemo.h"
+#include "demos/parallax/ParallaxFiles.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,33 +12,55 @@ namespace {
 
 const int InfoLogCapacity = 128;
 
-int Index(Technique technique)
-{
-    return static_cast<int>(technique) - 1;
-}
-
 }  // namespace
 
-const char* TechniqueName(Technique technique)
+const char* LookupMacro(Lookup lookup)
 {
-    switch (technique) {
-    case Technique::TextureOnly: return "Texture only";
-    case Technique::NormalMapping: return "Normal mapping";
-    case Technique::OffsetParallax: return "Offset parallax";
-    case Technique::SteepParallax: return "Steep parallax";
-    case Technique::ParallaxOcclusion: return "Parallax occlusion";
-    case Technique::ReliefOutline: return "Relief outline";
-    case Technique::ReliefAndShadow: return "Relief and self-shadow";
+    switch (lookup) {
+    case Lookup::Flat: return "PARALLAX_FLAT";
+    case Lookup::Normals: return "PARALLAX_NORMALS";
+    case Lookup::Offset: return "PARALLAX_OFFSET";
+    case Lookup::Layers: return "PARALLAX_LAYERS";
+    case Lookup::InterpolatedLayers: return "PARALLAX_INTERPOLATED_LAYERS";
+    case Lookup::March: return "PARALLAX_MARCH";
     }
     return "";
 }
 
+const TechniqueInfo& TechniqueOf(Technique technique)
+{
+    const int index = TechniqueIndex(technique);
+    return kTechniqueTable[index >= 0 ? index : TechniqueIndex(kStartTechnique)];
+}
+
+const TechniqueInfo* TechniqueForKey(int key)
+{
+    for (const TechniqueInfo& info : kTechniqueTable) {
+        if (info.key == key) {
+            return &info;
+        }
+    }
+    return nullptr;
+}
+
+const char* TechniqueName(Technique technique)
+{
+    return TechniqueOf(technique).name;
+}
+
+std::string TechniqueDefines(Technique technique)
+{
+    const TechniqueInfo& info = TechniqueOf(technique);
+    std::string lines = std::string("#define ") + LookupMacro(info.lookup);
+    if (info.shadow) {
+        lines += "\n#define PARALLAX_SHADOW";
+    }
+    return lines;
+}
+
 std::string TechniqueLine(Technique technique)
 {
-    if (technique == Technique::ReliefAndShadow) {
-        return std::string();
-    }
-    return "#define PARALLAX_TECHNIQUE " + std::to_string(static_cast<int>(technique));
+    return technique == kStartTechnique ? std::string() : TechniqueDefines(technique);
 }
 
 std::string ReferenceLine()
@@ -50,7 +72,7 @@ void TechniquePrograms::Begin(GLhandleARB startProgram, GLhandleARB vertexShader
                               GLuint tangentLocation)
 {
     Release();
-    programs_[Index(Technique::ReliefAndShadow)] = startProgram;
+    programs_[TechniqueIndex(kStartTechnique)] = startProgram;
     vertexShader_ = vertexShader;
     source_ = fragmentSource;
     tangentLocation_ = tangentLocation;
@@ -58,8 +80,8 @@ void TechniquePrograms::Begin(GLhandleARB startProgram, GLhandleARB vertexShader
 
 GLhandleARB TechniquePrograms::Program(Technique technique, GLhandleARB inUse)
 {
-    const int index = Index(technique);
-    if (index < 0 || index >= kTechniques) {
+    const int index = TechniqueIndex(technique);
+    if (index < 0) {
         std::snprintf(refusal_, sizeof refusal_, "there is no such technique");
         return 0;
     }
@@ -79,8 +101,8 @@ GLhandleARB TechniquePrograms::Reference(GLhandleARB inUse)
 
 bool TechniquePrograms::Made(Technique technique) const
 {
-    const int index = Index(technique);
-    return index >= 0 && index < kTechniques && programs_[index] != 0;
+    const int index = TechniqueIndex(technique);
+    return index >= 0 && programs_[index] != 0;
 }
 
 GLhandleARB TechniquePrograms::Refuse(GLhandleARB program, const char* reason)
@@ -103,7 +125,10 @@ GLhandleARB TechniquePrograms::Make(const std::string& line, GLhandleARB inUse)
     // An error left from before would be taken for this program's.
     for (int n = 0; n < 16 && glGetError() != GL_NO_ERROR; ++n) {
     }
-    const std::string heading = std::string(ParallaxFragmentShaderFile) + " with " + line;
+    std::string heading = std::string(ParallaxFragmentShaderFile) + " with " + line;
+    for (char& c : heading) {
+        c = c == '\n' ? ';' : c;  // the lines, on the log's one heading line
+    }
 
     char infoLog[InfoLogCapacity];
     GLint infoLogLength = InfoLogCapacity;
@@ -157,7 +182,7 @@ void TechniquePrograms::Release()
 {
     // The start program is the scene's own.
     for (int index = 0; index < kTechniques; ++index) {
-        if (programs_[index] != 0 && index != Index(Technique::ReliefAndShadow)) {
+        if (programs_[index] != 0 && index != TechniqueIndex(kStartTechnique)) {
             glDeleteObjectARB(programs_[index]);
         }
         programs_[index] = 0;

@@ -1,16 +1,23 @@
 // Brightfold's techniques, the sections of its one fragment shader source,
-// and the program objects that draw them: the start program is technique 7,
-// the others and the converged reference are compiled and linked with the
-// scene's vertex shader the first time they are asked for, so the start
-// compiles nothing more than it always did.
+// and the program objects that draw them: the start program is the start
+// technique's, the others and the converged reference are compiled and
+// linked with the scene's vertex shader the first time they are asked for,
+// so the start compiles nothing more than it always did.
+//
+// The technique table below is the one list of them: the keys and the
+// overlay, the shader's lines, the quality benchmark's --technique and the
+// tests all read it. A technique is known by its name here and its key,
+// never by its place in the table, so one can be added (docs/
+// adding-a-technique.md) without renumbering the others or the start.
 #pragma once
 
 #include "platform/GLee.h"
 
+#include <iterator>
 #include <string>
 
 enum class Technique {
-    TextureOnly = 1,    // the colour image lit with the flat square's normal
+    TextureOnly,        // the colour image lit with the flat square's normal
     NormalMapping,      // per-pixel normals, no offset
     OffsetParallax,     // one offset step, limited to the height
     SteepParallax,      // fixed layers, no interpolation
@@ -18,14 +25,91 @@ enum class Technique {
     ReliefOutline,      // our march and the outline that follows the bricks
     ReliefAndShadow,    // the same with the self-shadow: the start
 };
-constexpr int kTechniques = 7;
+
+// Where a technique looks the surface up: one of the fragment shader's
+// lookups, each chosen by a macro of its own (LookupMacro).
+enum class Lookup {
+    Flat,                // PARALLAX_FLAT: the flat square's normal and texture
+    Normals,             // PARALLAX_NORMALS: the normal image, no offset
+    Offset,              // PARALLAX_OFFSET: one offset by the height
+    Layers,              // PARALLAX_LAYERS: fixed layers, the first below the surface
+    InterpolatedLayers,  // PARALLAX_INTERPOLATED_LAYERS: the same, the crossing interpolated
+    March,               // PARALLAX_MARCH: our march, the outline following the bricks
+};
+
+struct TechniqueInfo {
+    Technique technique;
+    char key;          // the key that takes it, and its number in the overlay
+    const char* name;  // the overlay's name for it
+    Lookup lookup;
+    bool shadow;       // the self-shadow toward the light (with the march)
+
+    // The march discards what lies outside the bricks; the other lookups
+    // keep the square's straight edges.
+    constexpr bool Marches() const { return lookup == Lookup::March; }
+};
+
+inline constexpr TechniqueInfo kTechniqueTable[] = {
+    {Technique::TextureOnly, '1', "Texture only", Lookup::Flat, false},
+    {Technique::NormalMapping, '2', "Normal mapping", Lookup::Normals, false},
+    {Technique::OffsetParallax, '3', "Offset parallax", Lookup::Offset, false},
+    {Technique::SteepParallax, '4', "Steep parallax", Lookup::Layers, false},
+    {Technique::ParallaxOcclusion, '5', "Parallax occlusion", Lookup::InterpolatedLayers, false},
+    {Technique::ReliefOutline, '6', "Relief outline", Lookup::March, false},
+    {Technique::ReliefAndShadow, '7', "Relief and self-shadow", Lookup::March, true},
+};
+constexpr int kTechniques = static_cast<int>(std::size(kTechniqueTable));
+
+// The technique the scene starts with: the fragment source as it is, with
+// no line added, draws it.
+constexpr Technique kStartTechnique = Technique::ReliefAndShadow;
+
+// The technique's place in the table (for arrays beside it), or -1.
+constexpr int TechniqueIndex(Technique technique)
+{
+    for (int index = 0; index < kTechniques; ++index) {
+        if (kTechniqueTable[index].technique == technique) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+// Every technique has one line, and every key takes one technique.
+constexpr bool TechniqueTableIsWhole()
+{
+    for (int a = 0; a < kTechniques; ++a) {
+        if (TechniqueIndex(kTechniqueTable[a].technique) != a) {
+            return false;
+        }
+        for (int b = a + 1; b < kTechniques; ++b) {
+            if (kTechniqueTable[a].key == kTechniqueTable[b].key) {
+                return false;
+            }
+        }
+    }
+    return TechniqueIndex(kStartTechnique) >= 0;
+}
+static_assert(TechniqueTableIsWhole(), "each technique has one line in kTechniqueTable, each with a key of its own");
+
+// The macro that chooses the lookup's section of the fragment source.
+const char* LookupMacro(Lookup lookup);
+
+// The technique's line; the start's for a technique with no line.
+const TechniqueInfo& TechniqueOf(Technique technique);
+// The technique a key takes, or null.
+const TechniqueInfo* TechniqueForKey(int key);
 
 // The name the overlay gives the technique.
 const char* TechniqueName(Technique technique);
 
-// The line after #version that chooses the technique's section
-// ("#define PARALLAX_TECHNIQUE 3"); empty for technique 7, the source as it is.
+// The lines after #version that choose the technique's section of the
+// fragment source ("#define PARALLAX_OFFSET"); empty for the start
+// technique, whose section is the source as it is.
 std::string TechniqueLine(Technique technique);
+// The same lines written out in full, also for the start, whose defines the
+// source makes for itself when it is given none.
+std::string TechniqueDefines(Technique technique);
 
 // Samples per texel of the reference's dense marches, the quality
 // benchmark's default, and the line that turns them on.
@@ -39,8 +123,8 @@ public:
     TechniquePrograms(const TechniquePrograms&) = delete;
     TechniquePrograms& operator=(const TechniquePrograms&) = delete;
 
-    // What the others are made from: the start program (technique 7, the
-    // scene's own, never deleted here), the vertex shader, the fragment
+    // What the others are made from: the start program (the start
+    // technique's, the scene's own, never deleted here), the vertex shader, the fragment
     // source's text as the start compiled it, and where the start program
     // has its rm_Tangent attribute, which every program must share.
     void Begin(GLhandleARB startProgram, GLhandleARB vertexShader, const std::string& fragmentSource,
@@ -67,7 +151,7 @@ private:
     GLhandleARB Make(const std::string& line, GLhandleARB inUse);
     GLhandleARB Refuse(GLhandleARB program, const char* reason);
 
-    GLhandleARB programs_[kTechniques] = {};  // [6] is the start program
+    GLhandleARB programs_[kTechniques] = {};  // by TechniqueIndex; the start's is the scene's program
     GLhandleARB reference_ = 0;
     GLhandleARB vertexShader_ = 0;
     GLuint tangentLocation_ = 0;

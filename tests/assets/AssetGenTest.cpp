@@ -2,8 +2,8 @@
 // through the TGA reader's two paths, equal to what the generator draws, the
 // same on every run, and a sound normal-and-height image.
 #include "assets/TgaImage.h"
-#include "tests/support/Files.h"
-#include "tests/support/TempFolder.h"
+#include "testkit/Files.h"
+#include "testkit/TempFolder.h"
 #include "tools/assetgen/BrickWall.h"
 #include "tools/assetgen/Noise.h"
 #include "tools/assetgen/TgaWriter.h"

@@ -2,9 +2,9 @@
 // comes back for files that cannot be used, and the info-log length rule.
 #include "assets/DataFile.h"
 #include "assets/LoadShader.h"
-#include "tests/support/GlTestWindow.h"
+#include "testkit/GlTestWindow.h"
+#include "testkit/TempFolder.h"
 #include "tests/support/SystemFiles.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>

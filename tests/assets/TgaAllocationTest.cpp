@@ -7,8 +7,8 @@
 // ones as an exhausted allocator does.
 #include "assets/DataFile.h"
 #include "assets/TgaImage.h"
+#include "testkit/TempFolder.h"
 #include "tests/assets/TgaFixtures.h"
-#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

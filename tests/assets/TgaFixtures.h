@@ -4,7 +4,7 @@
 #pragma once
 
 #include "assets/TgaImage.h"
-#include "tests/support/Files.h"
+#include "testkit/Files.h"
 #include "tools/assetgen/TgaWriter.h"
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 // buffer's end, and every kind of file it must refuse.
 #include "assets/DataFile.h"
 #include "assets/TgaImage.h"
+#include "testkit/TempFolder.h"
 #include "tests/assets/TgaFixtures.h"
-#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

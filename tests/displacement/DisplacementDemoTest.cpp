@@ -2,9 +2,9 @@
 // draws, where a paint stroke lands, the turning, and its GL state.
 #include "demos/displacement/DisplacementDemo.h"
 #include "shell/StartupFailure.h"
+#include "testkit/SceneWindow.h"
+#include "testkit/StampfieldColours.h"
 #include "tests/displacement/BrushExpectation.h"
-#include "tests/support/SceneWindow.h"
-#include "tests/support/StampfieldColours.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kGridSide = 65;
 
-class DisplacementScene : public ::testing::Test, public SceneWindow<DisplacementDemo> {
+class StampfieldScene : public ::testing::Test, public SceneWindow<DisplacementDemo> {
 protected:
     void SetUp() override
     {
@@ -84,7 +84,7 @@ protected:
     RgbImage frame;
 };
 
-TEST_F(DisplacementScene, AfterInitTheGridIsFlatAndBlue)
+TEST_F(StampfieldScene, AfterInitTheGridIsFlatAndBlue)
 {
     EXPECT_EQ(scene->clock, 0.0);
     ASSERT_NE(scene->grid, nullptr);
@@ -101,7 +101,7 @@ TEST_F(DisplacementScene, AfterInitTheGridIsFlatAndBlue)
 }
 
 // Blue cells divided by black lines, nothing red, and a black panel.
-TEST_F(DisplacementScene, FirstFrameShowsBlueGridBlackLinesBlackPanel)
+TEST_F(StampfieldScene, FirstFrameShowsBlueGridBlackLinesBlackPanel)
 {
     RenderFrame();
     int cx = 0;
@@ -134,7 +134,7 @@ TEST_F(DisplacementScene, FirstFrameShowsBlueGridBlackLinesBlackPanel)
 
 // The outline is a grey line strip over the bottom, right and top sides; the
 // left side is not drawn.
-TEST_F(DisplacementScene, PanelOutlineLeavesOutTheLeftSide)
+TEST_F(StampfieldScene, PanelOutlineLeavesOutTheLeftSide)
 {
     RenderFrame();
     bool right = false;
@@ -170,11 +170,11 @@ const Stroke kStrokes[] = {
     {"BottomEdge", 100, 0, true, 42, 0},
 };
 
-class DisplacementStroke : public DisplacementScene, public ::testing::WithParamInterface<Stroke> {};
+class StampfieldStroke : public StampfieldScene, public ::testing::WithParamInterface<Stroke> {};
 
 // One movement stamps once around the cell under the pointer, or not at all
 // off the panel.
-TEST_P(DisplacementStroke, StampsTheCellUnderThePointer)
+TEST_P(StampfieldStroke, StampsTheCellUnderThePointer)
 {
     const Stroke& s = GetParam();
     PaintAt(s.x, s.up, 1);
@@ -185,12 +185,12 @@ TEST_P(DisplacementStroke, StampsTheCellUnderThePointer)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Displacement, DisplacementStroke, ::testing::ValuesIn(kStrokes),
+INSTANTIATE_TEST_SUITE_P(Displacement, StampfieldStroke, ::testing::ValuesIn(kStrokes),
                          [](const ::testing::TestParamInfo<Stroke>& param) { return std::string(param.param.name); });
 
 // Map columns run to the right in the panel, rows upward: the brightest panel
 // pixel after a stroke sits under the pointer.
-TEST_F(DisplacementScene, PanelLightsUpUnderThePointer)
+TEST_F(StampfieldScene, PanelLightsUpUnderThePointer)
 {
     const int pointers[][2] = {{75, 75}, {30, 120}, {120, 30}, {12, 12}};
     for (const auto& pointer : pointers) {
@@ -226,7 +226,7 @@ TEST_F(DisplacementScene, PanelLightsUpUnderThePointer)
 
 // A stroke in the upper left of the panel (small u, large v) raises the grid at
 // small x and large z, where it shows red; the mirror place stays blue.
-TEST_F(DisplacementScene, GridRisesRedWhereThePanelWasPainted)
+TEST_F(StampfieldScene, GridRisesRedWhereThePanelWasPainted)
 {
     PaintAt(30, 120, 40);  // map cell (12, 50): grid vertex i = 13, j = 51
     const int peak = 13 * kGridSide + 51;
@@ -251,7 +251,7 @@ TEST_F(DisplacementScene, GridRisesRedWhereThePanelWasPainted)
 
 // Vertex (i, j) takes map column max(0, i - 1) and row max(0, j - 1): vertices
 // 0 and 1 share the first cell, the last cell shows only at the last vertex.
-TEST_F(DisplacementScene, EveryVertexFollowsItsCell)
+TEST_F(StampfieldScene, EveryVertexFollowsItsCell)
 {
     float* heights = scene->heightMap.heights;
     for (int n = 0; n < 64 * 64; ++n) {
@@ -379,7 +379,7 @@ void Lay(Mesh& grid, Layout layout)
 // what sampling vertex by vertex writes, for any heights, with the plane's
 // own coordinates (whose edges fall just outside the map), coordinates far
 // outside it and coordinates on the cells' edges.
-TEST_F(DisplacementScene, GridPassEqualsSamplingEachVertex)
+TEST_F(StampfieldScene, GridPassEqualsSamplingEachVertex)
 {
     std::mt19937 random(20261220u);
     for (const Layout layout : {Layout::AsBuilt, Layout::Stretched, Layout::OnCellEdges}) {
@@ -421,7 +421,7 @@ TEST_F(DisplacementScene, GridPassEqualsSamplingEachVertex)
 }
 
 // 25 degrees a second: 14.4 s is a whole turn, 3.6 s a quarter.
-TEST_F(DisplacementScene, GridTurnsOnceIn14Point4Seconds)
+TEST_F(StampfieldScene, GridTurnsOnceIn14Point4Seconds)
 {
     PaintAt(30, 120, 40);
     RenderFrame();
@@ -447,7 +447,7 @@ TEST_F(DisplacementScene, GridTurnsOnceIn14Point4Seconds)
     EXPECT_LT(differing(still, frame.Bytes()), kWidth * kHeight / 500);
 }
 
-TEST_F(DisplacementScene, ResizeStoresAHeightOfZeroAsOne)
+TEST_F(StampfieldScene, ResizeStoresAHeightOfZeroAsOne)
 {
     scene->Resize(640, 0);
     EXPECT_EQ(scene->width, 640);
@@ -463,7 +463,7 @@ TEST_F(DisplacementScene, ResizeStoresAHeightOfZeroAsOne)
 }
 
 // What a frame leaves behind: the panel's state, ortho projection, plain texture.
-TEST_F(DisplacementScene, RenderEndsInThePanelState)
+TEST_F(StampfieldScene, RenderEndsInThePanelState)
 {
     glEnable(GL_DEPTH_TEST);
     RenderFrame();
@@ -501,7 +501,7 @@ TEST_F(DisplacementScene, RenderEndsInThePanelState)
     }
 }
 
-TEST_F(DisplacementScene, ShutdownReleasesEverythingOnce)
+TEST_F(StampfieldScene, ShutdownReleasesEverythingOnce)
 {
     const GLuint texture = scene->heightMap.texture;
     EXPECT_TRUE(scene->Shutdown());
@@ -515,7 +515,7 @@ TEST_F(DisplacementScene, ShutdownReleasesEverythingOnce)
 }
 
 // Without a current context Init stops at once and names why.
-TEST(DisplacementInit, FailsWithoutAContextAndSaysWhy)
+TEST(StampfieldInit, FailsWithoutAContextAndSaysWhy)
 {
     ClearStartupFailure();
     DisplacementDemo* demo = new DisplacementDemo();

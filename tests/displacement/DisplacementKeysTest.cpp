@@ -1,11 +1,8 @@
-// Stampfield's keys on a real context: the start frame call for call, the
-// GPU displacement drawing the CPU's picture, C flattening the map, the
-// overlay naming the technique and hiding without a trace.
-#include "demos/displacement/DisplacementDemo.h"
+// Stampfield's keys on a real context: the start frame call for call, which
+// the recorder takes natively only; the cases the browser runs too are
+// StampfieldKeyCases.cpp.
+#include "tests/displacement/StampfieldKeys.h"
 #include "tests/support/RecordedFrame.h"
-#include "tests/support/OverlayReader.h"
-#include "tests/support/SceneWindow.h"
-#include "tests/support/StampfieldColours.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +12,6 @@
 namespace {
 
 using glrecord::Call;
-
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
-
 
 // What Mesh::Draw calls for these flags.
 void ExpectDraw(std::vector<std::string>& calls, const Mesh& mesh, bool wireframe, bool colours, bool texCoords)
@@ -88,50 +81,23 @@ std::vector<std::string> ExpectedFrame(const DisplacementDemo& scene)
     return calls;
 }
 
-class DisplacementKeys : public ::testing::Test, public SceneWindow<DisplacementDemo> {
+// The key fixture with the GL call recorder, stopped also when a test
+// fails while it records.
+class StampfieldStartFrame : public StampfieldKeys {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Open(kWidth, kHeight));
-        ASSERT_TRUE(Start());
-    }
     void TearDown() override
     {
         glrecord::Stop();
-        Stop();
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        StampfieldKeys::TearDown();
     }
 
     std::vector<std::string> RecordFrame(double seconds = 0.0) { return ::RecordFrame(*this, seconds); }
-
-
-    // Strokes of every kind: rubbed to the top, at the panel's corners.
-    void Paint(int shift = 0)
-    {
-        for (int n = 0; n < 40; ++n) {
-            scene->PaintAt(30 + n + shift, kHeight - 100 + n / 2);
-            scene->PaintAt(75 + shift, kHeight - 75);
-        }
-        for (int n = 0; n < 30; ++n) {
-            scene->PaintAt(2, kHeight - 1);
-            scene->PaintAt(149, kHeight - 149);
-        }
-    }
-
-    // The key, and H at once if it showed the overlay.
-    void PressHidden(int key)
-    {
-        scene->KeyDown(key);
-        if (scene->textOverlay.Shown()) {
-            scene->KeyDown('H');
-        }
-    }
 };
 
 // Until a key is pressed the frame is the one the scene always drew, call
 // for call, at the start and after strokes and time; pressing 1 (the
 // start's own technique) and then H leaves it so.
-TEST_F(DisplacementKeys, WithoutKeysTheFrameIsTheStartFrameCallForCall)
+TEST_F(StampfieldStartFrame, WithoutKeysTheFrameIsTheStartFrameCallForCall)
 {
     std::vector<std::string> calls = RecordFrame();
     EXPECT_EQ(glrecord::FirstDifference(calls, ExpectedFrame(*scene)), "");
@@ -146,95 +112,6 @@ TEST_F(DisplacementKeys, WithoutKeysTheFrameIsTheStartFrameCallForCall)
     scene->KeyDown('H');
     calls = RecordFrame(0.01);
     EXPECT_EQ(glrecord::FirstDifference(calls, ExpectedFrame(*scene)), "");
-}
-
-// The GPU's grid is the CPU's: the same picture at several turns, after
-// strokes made with either technique; at most a rare pixel differs, by one
-// step of one channel, where the shader's interpolation rounds otherwise.
-TEST_F(DisplacementKeys, GpuDisplacementDrawsTheCpuPicture)
-{
-    for (const double clock : {0.0, 3.3, 9.1}) {
-        SCOPED_TRACE("clock " + std::to_string(clock));
-        const RgbImage flat = FrameAt(clock);
-        PressHidden('2');
-        ASSERT_EQ(scene->technique, DisplacementDemo::Technique::Gpu) << scene->textOverlay.Line(3);
-        const RgbImage gpuFlat = FrameAt(clock);
-        EXPECT_EQ(CountDifferent(gpuFlat, flat, 1), 0) << "flat";
-        EXPECT_LE(CountDifferent(gpuFlat, flat, 0), 8) << "flat";
-
-        // Painted while on the GPU, then drawn by the CPU again, and back.
-        Paint(static_cast<int>(clock));
-        const RgbImage gpu = FrameAt(clock);
-        PressHidden('1');
-        const RgbImage cpu = FrameAt(clock);
-        EXPECT_GT(cpu.Count(IsGridRed), 500);
-        EXPECT_EQ(CountDifferent(cpu, gpu, 1), 0);
-        EXPECT_LE(CountDifferent(cpu, gpu, 0), 8);
-        Paint(5);
-        const RgbImage cpuAgain = FrameAt(clock);
-        PressHidden('2');
-        EXPECT_EQ(CountDifferent(FrameAt(clock), cpuAgain, 1), 0);
-        PressHidden('1');
-    }
-}
-
-// C flattens the map with either technique: heights, both textures and the
-// grid, so the frame is the start's again.
-TEST_F(DisplacementKeys, ClearFlattensTheMap)
-{
-    const RgbImage start = FrameAt(1.0);
-    for (const int technique : {'1', '2'}) {
-        SCOPED_TRACE(std::string("technique ") + static_cast<char>(technique));
-        PressHidden(technique);
-        Paint();
-        ASSERT_GT(FrameAt(1.0).Count(IsGridRed), 500);
-        PressHidden('C');
-        EXPECT_EQ(CountDifferent(FrameAt(1.0), start, 0), 0);
-        for (int n = 0; n < 64 * 64; ++n) {
-            ASSERT_EQ(scene->heightMap.heights[n], 0.0f) << n;
-        }
-        for (int k = 0; k < scene->grid->vertexCount; ++k) {
-            ASSERT_EQ(scene->grid->positions[k].y, 0.0f) << k;
-            ASSERT_EQ(scene->grid->colours[4 * k + 2], 255) << k;
-        }
-    }
-}
-
-// The overlay names the technique in use, the stroke's costs, the frame
-// time and the keys, within 520 x 80 of the top-left corner; H hides it.
-TEST_F(DisplacementKeys, OverlayNamesTheTechniqueAndHides)
-{
-    const RgbImage without = FrameAt(0.0);
-    scene->KeyDown('C');
-    std::vector<std::string> lines = ReadOverlay(FrameAt(0.0));
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "1: CPU displacement");
-    EXPECT_EQ(lines[1], "stroke: paint in the panel to time one");
-    EXPECT_EQ(lines[2], "frame: measuring");
-    EXPECT_EQ(lines[3], "keys 1-2 technique, C clear, H overlay");
-
-    scene->PaintAt(75, kHeight - 75);
-    lines = ReadOverlay(FrameAt(0.0));
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[1].rfind("stroke: displace ", 0), 0u) << lines[1];
-    EXPECT_NE(lines[1].find(" us + upload "), std::string::npos) << lines[1];
-
-    scene->KeyDown('2');
-    for (int n = 0; n < 30; ++n) {
-        Frame(0.02);
-    }
-    lines = ReadOverlay(Frame(0.02).Flipped());
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "2: GPU displacement");
-    EXPECT_EQ(lines[1].rfind("stroke: upload ", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[2], "frame 20.00 ms");
-    EXPECT_LE(scene->textOverlay.BandWidth(), 520);
-    EXPECT_LE(scene->textOverlay.BandHeight(), 80);
-
-    scene->KeyDown('H');
-    EXPECT_TRUE(NoOverlay(FrameAt(0.0), without));
-    scene->KeyDown('H');
-    EXPECT_EQ(OverlayLine(FrameAt(0.0), 0), "2: GPU displacement");
 }
 
 }  // namespace

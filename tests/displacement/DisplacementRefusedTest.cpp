@@ -2,9 +2,9 @@
 // picture with it (ctest runs this with Mesa told to hide float textures):
 // the overlay says why and the CPU's grid stays.
 #include "demos/displacement/DisplacementDemo.h"
+#include "testkit/SceneWindow.h"
+#include "testkit/StampfieldColours.h"
 #include "tests/support/OverlayReader.h"
-#include "tests/support/SceneWindow.h"
-#include "tests/support/StampfieldColours.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(DisplacementRefused, KeyTwoKeepsTheCpuTechniqueAndSaysWhy)
+TEST(StampfieldRefused, KeyTwoKeepsTheCpuTechniqueAndSaysWhy)
 {
     SceneWindow<DisplacementDemo> gl;
     ASSERT_TRUE(gl.Open(1024, 768));

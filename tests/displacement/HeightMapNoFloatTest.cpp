@@ -2,8 +2,8 @@
 // to hide the extension by the environment the test starts with (see
 // CMakeLists.txt), so GLeeEnabled really answers false.
 #include "demos/displacement/HeightMap.h"
+#include "testkit/GlTestWindow.h"
 #include "tests/displacement/TextureReadback.h"
-#include "tests/support/GlTestWindow.h"
 
 #include <gtest/gtest.h>
 

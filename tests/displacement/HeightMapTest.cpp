@@ -1,9 +1,9 @@
 // The height map on a real context that offers GL_ATI_texture_float (Mesa
 // does): brush arithmetic, sampling, clamping, both textures and release.
 #include "demos/displacement/HeightMap.h"
+#include "testkit/GlTestWindow.h"
 #include "tests/displacement/BrushExpectation.h"
 #include "tests/displacement/TextureReadback.h"
-#include "tests/support/GlTestWindow.h"
 
 #include <gtest/gtest.h>
 

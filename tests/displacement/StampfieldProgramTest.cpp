@@ -2,9 +2,9 @@
 // its 1024 x 768 window, a left-button drag over the lower-left panel paints
 // the map (grey in the panel, raised red on the grid), the right button
 // paints nothing, and Escape or closing the window ends it with code 0.
+#include "testkit/StampfieldColours.h"
 #include "tests/support/OverlayReader.h"
 #include "tests/support/ProgramTest.h"
-#include "tests/support/StampfieldColours.h"
 
 #include <string>
 

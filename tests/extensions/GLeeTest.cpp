@@ -1,6 +1,6 @@
 // The extension-loader queries against real contexts.
 #include "platform/GLee.h"
-#include "tests/support/GlTestWindow.h"
+#include "testkit/GlTestWindow.h"
 
 #include <gtest/gtest.h>
 

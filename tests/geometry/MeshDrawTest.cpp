@@ -1,7 +1,7 @@
 // Mesh::Draw in a real context: the client-array state it leaves, what it
 // sends, and the wireframe rule, seen in the pixels it draws.
 #include "geometry/MeshBuilders.h"
-#include "tests/support/GlTestWindow.h"
+#include "testkit/GlTestWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // recorder the start-frame tests rely on takes every call the code makes.
 #include "overlay/BitmapFont.h"
 #include "overlay/Overlay.h"
-#include "tests/support/Files.h"
+#include "testkit/Files.h"
+#include "testkit/GlTestWindow.h"
 #include "tests/support/GlCallRecorder.h"
-#include "tests/support/GlTestWindow.h"
 #include "tests/support/OverlayReader.h"
 
 #include <gtest/gtest.h>

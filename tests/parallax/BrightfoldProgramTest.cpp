@@ -4,7 +4,7 @@
 // under a left drag and relights it under a right drag, and ends with exit
 // code 0. Started in an empty folder it ends with code 1 and names the file
 // it could not load.
-#include "tests/support/BrightfoldColours.h"
+#include "testkit/BrightfoldColours.h"
 #include "tests/support/OverlayReader.h"
 #include "tests/support/ProgramTest.h"
 

@@ -127,9 +127,9 @@ void PrintTo(const FailureCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ParallaxInitFailureTest : public ParallaxSceneTest, public ::testing::WithParamInterface<FailureCase> {};
+class BrightfoldInitFailure : public BrightfoldScene, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(ParallaxInitFailureTest, InitFailsAndNamesTheCause)
+TEST_P(BrightfoldInitFailure, InitFailsAndNamesTheCause)
 {
     const FailureCase c = GetParam();
     WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
@@ -158,15 +158,17 @@ TEST_P(ParallaxInitFailureTest, InitFailsAndNamesTheCause)
             EXPECT_NE(std::string(reason).find(part), std::string::npos) << "reason: " << reason;
         }
     }
-    // A missing file is named first, with both places it was looked for:
-    // the working directory, which is the test's folder, and the folder of
-    // the test program.
+    // A missing file is named first, with the places it was looked for:
+    // the working directory, which is the test's folder, the folder of the
+    // test program and the installed data folder beside it.
     const bool missing = c.image == nullptr && c.contents == nullptr;
     if (missing) {
         const std::string text = reason;
         EXPECT_EQ(text.rfind(std::string(c.file) + " ", 0), 0u) << "reason: " << reason;
         const std::string leaf = folder.Path().substr(folder.Path().find_last_of("/\\") + 1);
-        EXPECT_NE(text.find(leaf + ") nor"), std::string::npos) << "the working directory is named: " << reason;
+        EXPECT_NE(text.find(leaf + "), the program's folder"), std::string::npos)
+            << "the working directory is named: " << reason;
+        EXPECT_NE(text.find(") and the installed data folder ("), std::string::npos) << reason;
     }
 
     // What Init made before it gave up goes with the scene.
@@ -186,16 +188,16 @@ TEST_P(ParallaxInitFailureTest, InitFailsAndNamesTheCause)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Causes, ParallaxInitFailureTest,
+    Causes, BrightfoldInitFailure,
     ::testing::Values(
         FailureCase{"MissingColourImage", ParallaxColorTextureFile, nullptr, nullptr, nullptr,
-                    {"parallax_color_texture.tga is in neither the working directory (", ") nor the program's folder ("}},
+                    {"parallax_color_texture.tga is in none of the working directory (", "), the program's folder ("}},
         FailureCase{"MissingNormBumpImage", ParallaxNormBumpTextureFile, nullptr, nullptr, nullptr,
-                    {"parallax_normbump_texture.tga is in neither the working directory (", ") nor the program's folder ("}},
+                    {"parallax_normbump_texture.tga is in none of the working directory (", "), the program's folder ("}},
         FailureCase{"MissingVertexShader", ParallaxVertexShaderFile, nullptr, nullptr, nullptr,
-                    {"parallax_vert_shad.txt is in neither the working directory (", ") nor the program's folder ("}},
+                    {"parallax_vert_shad.txt is in none of the working directory (", "), the program's folder ("}},
         FailureCase{"MissingFragmentShader", ParallaxFragmentShaderFile, nullptr, nullptr, nullptr,
-                    {"parallax_frag_shad.txt is in neither the working directory (", ") nor the program's folder ("}},
+                    {"parallax_frag_shad.txt is in none of the working directory (", "), the program's folder ("}},
         FailureCase{"EmptyVertexShader", ParallaxVertexShaderFile, "", nullptr, nullptr,
                     {"parallax_vert_shad.txt is empty", nullptr}},
         FailureCase{"NulInFragmentShader", ParallaxFragmentShaderFile, nullptr, FragmentWithNul, nullptr,
@@ -254,7 +256,7 @@ std::string NeverSeen(const char* source)
 }
 
 // The warning fixtures must really be warnings: they compile, with a log.
-TEST_F(ParallaxSceneTest, WarningFixturesCompileWithALog)
+TEST_F(BrightfoldScene, WarningFixturesCompileWithALog)
 {
     for (const auto& [type, source] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER_ARB, VertexWithWarning},
                                        std::pair<GLenum, const char*>{GL_FRAGMENT_SHADER_ARB, FragmentWithWarning}}) {
@@ -267,7 +269,7 @@ TEST_F(ParallaxSceneTest, WarningFixturesCompileWithALog)
 // With Mesa's shader cache on, as in this test's environment, a source that
 // compiled before comes back from the cache with an empty log, warnings
 // and all. The scene sees through that: it refuses a warning every time.
-TEST_F(ParallaxSceneTest, WarningShaderIsRefusedAgainOnceTheCacheKnowsIt)
+TEST_F(BrightfoldScene, WarningShaderIsRefusedAgainOnceTheCacheKnowsIt)
 {
     const std::string source = NeverSeen(FragmentWithWarning);
     ASSERT_GT(CompileAsIs(GL_FRAGMENT_SHADER_ARB, source).logLength, 1);
@@ -293,7 +295,7 @@ TEST_F(ParallaxSceneTest, WarningShaderIsRefusedAgainOnceTheCacheKnowsIt)
 
 // The committed shaders compile on this GL with an empty log, and the scene
 // starts from them; nothing of the start-up is left as a GL error.
-TEST_F(ParallaxSceneTest, CommittedShadersStartCleanly)
+TEST_F(BrightfoldScene, CommittedShadersStartCleanly)
 {
     WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
     testing::internal::CaptureStderr();

@@ -1,11 +1,11 @@
 // Brightfold's keys on a real context with the generated wall: the start
-// frame call for call, the seven techniques' pictures, the converged
+// frame call for call, the technique table's pictures, the converged
 // reference, Q's figure against the quality benchmark's on the same frames,
 // the overlay, and techniques whose section of the source gives a log.
 #include "tests/parallax/ParallaxSceneFixture.h"
 #include "tests/support/OverlayReader.h"
 #include "tests/support/RecordedFrame.h"
-#include "tests/support/ShaderSource.h"
+#include "assets/ShaderText.h"
 #include "tools/parallax-quality/DataFolder.h"
 #include "tools/parallax-quality/FrameMetrics.h"
 
@@ -76,11 +76,11 @@ int OutlineDifference(const RgbImage& a, const RgbImage& b)
     return count;
 }
 
-class ParallaxKeys : public ParallaxSceneTest {
+class BrightfoldKeys : public BrightfoldScene {
 protected:
     void SetUp() override
     {
-        ParallaxSceneTest::SetUp();
+        BrightfoldScene::SetUp();
         WriteWallFiles(folder);
         ASSERT_TRUE(Start());
     }
@@ -122,7 +122,7 @@ protected:
     }
 
     // The quality benchmark's folder of a technique, or of the reference.
-    void MakeFolder(const TempFolder& target, int density, int technique = 7)
+    void MakeFolder(const TempFolder& target, int density, Technique technique = kStartTechnique)
     {
         std::string failure;
         ASSERT_TRUE(MakeDataFolder(target, folder.Path(), folder.Path(), density, failure, technique)) << failure;
@@ -131,9 +131,9 @@ protected:
 
 // Until a key is pressed the frame is the one the scene always drew, call
 // for call, at the start and after drags, and no technique but the start's
-// is compiled; pressing 7 (the start's own technique) and then H leaves
-// the frame so.
-TEST_F(ParallaxKeys, WithoutKeysTheFrameIsTheStartFrameCallForCall)
+// is compiled; pressing the start technique's own key (7) and then H
+// leaves the frame so.
+TEST_F(BrightfoldKeys, WithoutKeysTheFrameIsTheStartFrameCallForCall)
 {
     // libepoxy resolves an entry point on its first call in a process, with
     // calls of its own: the scene's calls are those of every later frame.
@@ -144,12 +144,12 @@ TEST_F(ParallaxKeys, WithoutKeysTheFrameIsTheStartFrameCallForCall)
     Place(kCameraDx, kCameraDy, -37, 12);
     calls = RecordFrame(0.5);
     EXPECT_EQ(glrecord::FirstDifference(calls, ExpectedFrame(*scene)), "");
-    for (int technique = 1; technique <= 6; ++technique) {
-        EXPECT_FALSE(scene->techniques.Made(static_cast<Technique>(technique))) << technique;
+    for (const TechniqueInfo& info : kTechniqueTable) {
+        EXPECT_EQ(scene->techniques.Made(info.technique), info.technique == kStartTechnique) << info.key;
     }
     EXPECT_FALSE(scene->techniques.ReferenceMade());
 
-    scene->KeyDown('7');
+    scene->KeyDown(TechniqueOf(kStartTechnique).key);
     calls = RecordFrame(0.01);
     EXPECT_NE(glrecord::FirstDifference(calls, ExpectedFrame(*scene)), "") << "the overlay draws";
     scene->KeyDown('H');
@@ -159,51 +159,70 @@ TEST_F(ParallaxKeys, WithoutKeysTheFrameIsTheStartFrameCallForCall)
 }
 
 // Each key draws a picture of its own, and each the way its technique
-// should: 1 to 5 keep the square's straight edges where 6 and 7 discard
-// what lies outside the bricks, 6 is 7 without the self-shadow (the same
-// outline, brighter), and 7 is the start frame to the pixel. A technique is
-// compiled when its key is first pressed.
-TEST_F(ParallaxKeys, TechniquesDrawPairwiseDifferentPictures)
+// should: those that do not march keep the square's straight edges, where
+// the march discards what lies outside the bricks; a technique with the
+// self-shadow is the one of the same lookup without it, the same outline,
+// only darker; the start technique is the start frame to the pixel. A
+// technique is compiled when its key is first pressed.
+TEST_F(BrightfoldKeys, TechniquesDrawPairwiseDifferentPictures)
 {
     Place(kCameraDx, kCameraDy);
     const RgbImage start = Frame();
     std::vector<RgbImage> frames;
-    for (int technique = 1; technique <= kTechniques; ++technique) {
-        EXPECT_EQ(scene->techniques.Made(static_cast<Technique>(technique)), technique == 7) << technique;
-        PressHidden('0' + technique);
-        ASSERT_EQ(scene->technique, static_cast<Technique>(technique)) << scene->overlay.Line(3);
-        EXPECT_TRUE(scene->techniques.Made(static_cast<Technique>(technique)));
+    for (const TechniqueInfo& info : kTechniqueTable) {
+        EXPECT_EQ(scene->techniques.Made(info.technique), info.technique == kStartTechnique) << info.key;
+        PressHidden(info.key);
+        ASSERT_EQ(scene->technique, info.technique) << scene->overlay.Line(3);
+        EXPECT_TRUE(scene->techniques.Made(info.technique));
         frames.push_back(Frame());
     }
     for (int a = 0; a < kTechniques; ++a) {
         for (int b = a + 1; b < kTechniques; ++b) {
-            EXPECT_GT(CountDifferent(frames[a], frames[b], 8), 500) << "techniques " << a + 1 << " and " << b + 1;
+            EXPECT_GT(CountDifferent(frames[a], frames[b], 8), 500)
+                << "techniques " << kTechniqueTable[a].key << " and " << kTechniqueTable[b].key;
         }
     }
-    EXPECT_EQ(CountDifferent(frames[6], start, 0), 0) << "7 is the start";
+    EXPECT_EQ(CountDifferent(frames[TechniqueIndex(kStartTechnique)], start, 0), 0) << "the start technique";
 
-    const long square = Wall(frames[0]);
+    // The square's outline: the texture alone shows the whole square.
+    const long square = Wall(frames[TechniqueIndex(Technique::TextureOnly)]);
     ASSERT_GT(square, 20000);
-    for (int technique = 2; technique <= 5; ++technique) {
-        EXPECT_EQ(OutlineDifference(frames[technique - 1], frames[0]), 0) << "technique " << technique;
-    }
-    EXPECT_LT(Wall(frames[5]), square - 500) << "6 follows the bricks";
-    EXPECT_EQ(OutlineDifference(frames[5], frames[6]), 0) << "6 and 7 have one outline";
-    int brighter = 0;
-    int darker = 0;
-    for (int y = 0; y < Height; ++y) {
-        for (int x = 0; x < Width; ++x) {
-            const int six = Brightness(frames[5].Pixel(x, y));
-            const int seven = Brightness(frames[6].Pixel(x, y));
-            brighter += seven > six ? 1 : 0;
-            darker += seven < six - 24 ? 1 : 0;
+    int shadowed = 0;
+    for (int a = 0; a < kTechniques; ++a) {
+        const TechniqueInfo& info = kTechniqueTable[a];
+        if (!info.Marches()) {
+            EXPECT_EQ(OutlineDifference(frames[a], frames[TechniqueIndex(Technique::TextureOnly)]), 0)
+                << "technique " << info.key << " keeps the square";
+        } else {
+            EXPECT_LT(Wall(frames[a]), square - 500) << "technique " << info.key << " follows the bricks";
+        }
+        for (int b = 0; b < kTechniques; ++b) {
+            const TechniqueInfo& with = kTechniqueTable[b];
+            if (with.lookup != info.lookup || info.shadow || !with.shadow) {
+                continue;
+            }
+            // `with` is `info` with the self-shadow.
+            ++shadowed;
+            EXPECT_EQ(OutlineDifference(frames[a], frames[b]), 0) << info.key << " and " << with.key << " have one outline";
+            int brighter = 0;
+            int darker = 0;
+            for (int y = 0; y < Height; ++y) {
+                for (int x = 0; x < Width; ++x) {
+                    const int without = Brightness(frames[a].Pixel(x, y));
+                    const int shadow = Brightness(frames[b].Pixel(x, y));
+                    brighter += shadow > without ? 1 : 0;
+                    darker += shadow < without - 24 ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(brighter, 0) << "a shadow only darkens: " << with.key;
+            EXPECT_GT(darker, 500) << with.key << "'s shadows";
         }
     }
-    EXPECT_EQ(brighter, 0) << "a shadow only darkens";
-    EXPECT_GT(darker, 500) << "7's shadows";
+    EXPECT_GT(shadowed, 0) << "a technique with the self-shadow and its lookup without it";
 
-    // Back to 7 draws the start again, with the start's own program.
-    PressHidden('7');
+    // Back to the start technique draws the start again, with the start's
+    // own program.
+    PressHidden(TechniqueOf(kStartTechnique).key);
     EXPECT_EQ(scene->shownProgram, scene->program);
     EXPECT_EQ(CountDifferent(Frame(), start, 0), 0);
 }
@@ -212,7 +231,7 @@ TEST_F(ParallaxKeys, TechniquesDrawPairwiseDifferentPictures)
 // (the same pixels as its data folder gives), and takes the overlay's first
 // line; R again goes back to the technique, and a technique key also ends
 // the reference.
-TEST_F(ParallaxKeys, RShowsTheConvergedReference)
+TEST_F(BrightfoldKeys, RShowsTheConvergedReference)
 {
     const TempFolder referenceFolder("velkor-keys-reference");
     MakeFolder(referenceFolder, kReferenceDensity);
@@ -235,14 +254,34 @@ TEST_F(ParallaxKeys, RShowsTheConvergedReference)
     EXPECT_EQ(CountDifferent(Frame(), three, 0), 0);
 
     scene->KeyDown('R');
-    scene->KeyDown('7');
+    scene->KeyDown(TechniqueOf(kStartTechnique).key);
     EXPECT_FALSE(scene->showingReference);
     EXPECT_EQ(scene->shownProgram, scene->program);
 }
 
+// The start compiles the fragment source as it is; the defines the source
+// then makes for itself are the start technique's lines in the table, so
+// the table and the source agree on what the start is: written out in
+// full, they draw the start frame to the pixel, in shadow and out of it.
+TEST_F(BrightfoldKeys, TheStartTechniquesLinesDrawTheStart)
+{
+    ASSERT_TRUE(TechniqueLine(kStartTechnique).empty());
+    const TempFolder spelledOut("velkor-keys-start-lines");
+    MakeFolder(spelledOut, 0);
+    const std::string source = ReadText(spelledOut.File(ParallaxFragmentShaderFile));
+    ASSERT_TRUE(spelledOut.Write(ParallaxFragmentShaderFile,
+                                 WithLineAfterVersion(source, TechniqueDefines(kStartTechnique))));
+    for (const int lightDx : {0, -500}) {
+        const RgbImage lines = FrameIn(spelledOut, kCameraDx, kCameraDy, lightDx, 0);
+        Place(kCameraDx, kCameraDy, lightDx, 0);
+        EXPECT_EQ(CountDifferent(Frame(), lines, 0), 0) << "light " << lightDx;
+        ASSERT_TRUE(Start());
+    }
+}
+
 struct MeasureCase {
     const char* name;
-    int technique;
+    Technique technique;
     int cameraDx, cameraDy, lightDx, lightDy;
 };
 
@@ -251,13 +290,13 @@ void PrintTo(const MeasureCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ParallaxMeasure : public ParallaxKeys, public ::testing::WithParamInterface<MeasureCase> {};
+class BrightfoldMeasure : public BrightfoldKeys, public ::testing::WithParamInterface<MeasureCase> {};
 
 // Q's figure is the quality benchmark's PSNR of the same two frames: the
 // technique and the reference rendered from the folders the benchmark
 // makes. The overlay shows it to a tenth of a dB, and the frame Q measures
 // in shows the view as usual.
-TEST_P(ParallaxMeasure, QAgreesWithTheQualityBenchmark)
+TEST_P(BrightfoldMeasure, QAgreesWithTheQualityBenchmark)
 {
     const MeasureCase c = GetParam();
     const TempFolder referenceFolder("velkor-measure-reference");
@@ -271,7 +310,7 @@ TEST_P(ParallaxMeasure, QAgreesWithTheQualityBenchmark)
     ASSERT_TRUE(std::isfinite(expected.psnr));
 
     Place(c.cameraDx, c.cameraDy, c.lightDx, c.lightDy);
-    scene->KeyDown('0' + c.technique);
+    scene->KeyDown(TechniqueOf(c.technique).key);
     scene->KeyDown('Q');
     const RgbImage shown = Frame();
     EXPECT_EQ(scene->lastMeasure.wallPixels, expected.wallPixels);
@@ -297,30 +336,34 @@ TEST_P(ParallaxMeasure, QAgreesWithTheQualityBenchmark)
     EXPECT_EQ(OverlayLine(Frame().Flipped(), 1), "Q: this view against the reference");
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, ParallaxMeasure,
-                         ::testing::Values(MeasureCase{"TextureOnlyFaceOn", 1, 0, 0, 0, 0},
-                                           MeasureCase{"OffsetParallaxGrazing", 3, kCameraDx, kCameraDy, 0, 0},
-                                           MeasureCase{"ReliefAndShadowGrazing", 7, kCameraDx, kCameraDy, 0, 0},
-                                           MeasureCase{"ParallaxOcclusionLightOver", 5, 0, 135, -500, 0}),
+INSTANTIATE_TEST_SUITE_P(Views, BrightfoldMeasure,
+                         ::testing::Values(MeasureCase{"TextureOnlyFaceOn", Technique::TextureOnly, 0, 0, 0, 0},
+                                           MeasureCase{"OffsetParallaxGrazing", Technique::OffsetParallax, kCameraDx,
+                                                       kCameraDy, 0, 0},
+                                           MeasureCase{"ReliefAndShadowGrazing", Technique::ReliefAndShadow, kCameraDx,
+                                                       kCameraDy, 0, 0},
+                                           MeasureCase{"ParallaxOcclusionLightOver", Technique::ParallaxOcclusion, 0,
+                                                       135, -500, 0}),
                          CaseName());
 
 // The overlay names the technique in use, Q's figure, the frame time and
 // the keys, within 520 x 80 of the top-left corner; H hides it without a
 // trace and shows it again.
-TEST_F(ParallaxKeys, OverlayNamesTheTechniqueAndHides)
+TEST_F(BrightfoldKeys, OverlayNamesTheTechniqueAndHides)
 {
     const RgbImage without = Frame().Flipped();
     EXPECT_TRUE(ReadOverlay(without).empty());
 
-    const struct {
+    struct Case {
         char key;
-        const char* line;
-    } cases[] = {
-        {'1', "1: Texture only"},        {'2', "2: Normal mapping"},     {'3', "3: Offset parallax"},
-        {'4', "4: Steep parallax"},      {'5', "5: Parallax occlusion"}, {'6', "6: Relief outline"},
-        {'7', "7: Relief and self-shadow"}, {'R', "Reference"},
+        std::string line;
     };
-    for (const auto& c : cases) {
+    std::vector<Case> cases;
+    for (const TechniqueInfo& info : kTechniqueTable) {
+        cases.push_back({info.key, std::string(1, info.key) + ": " + info.name});
+    }
+    cases.push_back({'R', "Reference"});
+    for (const Case& c : cases) {
         scene->KeyDown(c.key);
         const std::vector<std::string> lines = ReadOverlay(Frame().Flipped());
         ASSERT_EQ(lines.size(), 4u) << c.key;
@@ -342,7 +385,7 @@ TEST_F(ParallaxKeys, OverlayNamesTheTechniqueAndHides)
     EXPECT_LE(scene->overlay.BandHeight(), 80);
 
     // Back on the start's technique, hidden, the frame is the start's.
-    scene->KeyDown('7');
+    scene->KeyDown(TechniqueOf(kStartTechnique).key);
     scene->KeyDown('H');
     EXPECT_TRUE(NoOverlay(Frame().Flipped(), without));
     // Q shows the overlay it writes its figure to.
@@ -356,14 +399,16 @@ TEST_F(ParallaxKeys, OverlayNamesTheTechniqueAndHides)
 
 // Keys the scene does not take do nothing: no overlay, no program, the
 // start frame.
-TEST_F(ParallaxKeys, OtherKeysDoNothing)
+TEST_F(BrightfoldKeys, OtherKeysDoNothing)
 {
     const RgbImage start = Frame();
     for (const int key : {'0', '8', '9', 'A', 'C', 'P', 'S', 'Z'}) {
-        scene->KeyDown(key);
+        if (TechniqueForKey(key) == nullptr) {
+            scene->KeyDown(key);
+        }
     }
     EXPECT_FALSE(scene->overlay.Shown());
-    EXPECT_EQ(scene->technique, Technique::ReliefAndShadow);
+    EXPECT_EQ(scene->technique, kStartTechnique);
     EXPECT_FALSE(scene->techniques.ReferenceMade());
     EXPECT_EQ(CountDifferent(Frame(), start, 0), 0);
 }
@@ -386,9 +431,9 @@ void PrintTo(const RefusalCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ParallaxRefusal : public ParallaxKeys, public ::testing::WithParamInterface<RefusalCase> {};
+class BrightfoldRefusal : public BrightfoldKeys, public ::testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(ParallaxRefusal, KeepsTheTechniqueItHad)
+TEST_P(BrightfoldRefusal, KeepsTheTechniqueItHad)
 {
     const RefusalCase c = GetParam();
     const std::string source = ReadText(folder.File(ParallaxFragmentShaderFile));
@@ -425,12 +470,12 @@ TEST_P(ParallaxRefusal, KeepsTheTechniqueItHad)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sections, ParallaxRefusal,
+    Sections, BrightfoldRefusal,
     ::testing::Values(
         RefusalCase{"WarningInTechniqueThree",
-                    "#if PARALLAX_TECHNIQUE == 3\n#extension GL_VELKOR_no_such_extension : warn\n#endif", '3', 3,
+                    "#ifdef PARALLAX_OFFSET\n#extension GL_VELKOR_no_such_extension : warn\n#endif", '3', 3,
                     "key 3 refused: its compile log has text"},
-        RefusalCase{"ErrorInTechniqueFour", "#if PARALLAX_TECHNIQUE == 4\n#error not here\n#endif", '4', 3,
+        RefusalCase{"ErrorInTechniqueFour", "#ifdef PARALLAX_LAYERS\n#error not here\n#endif", '4', 3,
                     "key 4 refused: its shader did not compile"},
         RefusalCase{"WarningInTheReference",
                     "#ifdef PARALLAX_REFERENCE\n#extension GL_VELKOR_no_such_extension : warn\n#endif", 'R', 3,

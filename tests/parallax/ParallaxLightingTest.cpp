@@ -23,12 +23,12 @@ void PrintTo(const Drag& d, std::ostream* os)
     *os << "drag " << d.dx << ", " << d.dy;
 }
 
-class ParallaxLightOverTheWallTest : public ParallaxSceneTest, public ::testing::WithParamInterface<Drag> {};
+class BrightfoldLightOverTheWall : public BrightfoldScene, public ::testing::WithParamInterface<Drag> {};
 
 // The light dragged 500 pixels left stands straight over the wall, where
 // the faces take it head-on: at most 1 % of the generated wall's pixels may
 // clip a channel, from any side.
-TEST_P(ParallaxLightOverTheWallTest, AtMostOnePercentOfTheWallClips)
+TEST_P(BrightfoldLightOverTheWall, AtMostOnePercentOfTheWallClips)
 {
     WriteWallFiles(folder);
     ASSERT_TRUE(Start());
@@ -39,15 +39,15 @@ TEST_P(ParallaxLightOverTheWallTest, AtMostOnePercentOfTheWallClips)
     EXPECT_LE(ClippedShare(frame), 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cameras, ParallaxLightOverTheWallTest,
+INSTANTIATE_TEST_SUITE_P(Cameras, BrightfoldLightOverTheWall,
                          ::testing::Values(Drag{0, 0}, Drag{0, 135}, Drag{0, 225}, Drag{-60, 220}, Drag{210, 150}));
 
-class ParallaxWhiteWallTest : public ParallaxSceneTest, public ::testing::WithParamInterface<Drag> {};
+class BrightfoldWhiteWall : public BrightfoldScene, public ::testing::WithParamInterface<Drag> {};
 
 // The worst case for clipping: a white, flat wall seen face-on, where the
 // highlight is strongest. Wherever the light goes, no channel reaches 255;
 // lit head-on the wall is still nearly white, not dimmed.
-TEST_P(ParallaxWhiteWallTest, NoChannelReachesFullScale)
+TEST_P(BrightfoldWhiteWall, NoChannelReachesFullScale)
 {
     WriteSceneFiles(folder, [](float, float) { return Solid(255, 255, 255); }, FlatTop);
     ASSERT_TRUE(Start());
@@ -61,13 +61,13 @@ TEST_P(ParallaxWhiteWallTest, NoChannelReachesFullScale)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lights, ParallaxWhiteWallTest,
+INSTANTIATE_TEST_SUITE_P(Lights, BrightfoldWhiteWall,
                          ::testing::Values(Drag{0, 0}, Drag{-500, 0}, Drag{-500, 30}, Drag{-470, -40},
                                            Drag{-1000, 0}, Drag{-500, 500}));
 
 // One relief depth: the shader offsets by the depth, in texels of the
 // images, that the generator built the normals for.
-TEST(ParallaxReliefDepth, ShaderUsesTheGeneratorsDepth)
+TEST(BrightfoldReliefDepth, ShaderUsesTheGeneratorsDepth)
 {
     const std::string source = SourceShader(ParallaxFragmentShaderFile);
     const auto constant = [&source](const char* name) {

@@ -1,7 +1,7 @@
 // Brightfold's shading against the converged reference made from the same
 // fragment shader, measured as the quality benchmark measures it, on the
 // program's own wall at the program's window size: the aims at positions the
-// README's table does not show, and a sweep along the most grazing drags,
+// benchmark's own table does not show, and a sweep along the most grazing drags,
 // where a cliff would show.
 #include "tests/parallax/ParallaxSceneFixture.h"  // CaseName, WriteWallFiles
 #include "tools/parallax-quality/FrameMetrics.h"
@@ -26,7 +26,7 @@ std::string DragText(const Placement& p)
            std::to_string(p.lightDx) + ", " + std::to_string(p.lightDy);
 }
 
-class ParallaxQuality : public ::testing::Test {
+class BrightfoldQuality : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -68,7 +68,7 @@ void PrintTo(const Aim& aim, std::ostream* os)
     *os << aim.name;
 }
 
-class ParallaxQualityAim : public ParallaxQuality, public ::testing::WithParamInterface<Aim> {};
+class BrightfoldQualityAim : public BrightfoldQuality, public ::testing::WithParamInterface<Aim> {};
 
 // Each kind of light a user reaches with the right button, at cameras of the
 // table's kinds but not its positions; the last but one lights the wall from
@@ -76,7 +76,7 @@ class ParallaxQualityAim : public ParallaxQuality, public ::testing::WithParamIn
 // shaders before these met none of the aims: light leaked along the joints
 // under a diagonal or low light, and the march's fixed step cap fell apart
 // past 249 pixels.
-TEST_P(ParallaxQualityAim, MeetsItsAim)
+TEST_P(BrightfoldQualityAim, MeetsItsAim)
 {
     const Aim& aim = GetParam();
     const std::vector<FrameComparison> measured = Measure({aim.placement});
@@ -88,7 +88,7 @@ TEST_P(ParallaxQualityAim, MeetsItsAim)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Positions, ParallaxQualityAim,
+    Positions, BrightfoldQualityAim,
     ::testing::Values(Aim{"DiagonalLightObliqueCamera", Placement{-45, -60, -250, 100}, 30.0, 0.03},
                       Aim{"LowLightFromTheOtherSideSidewaysCamera", Placement{-200, 0, -1000, 0}, 30.0, 0.03},
                       Aim{"LightOverTheWall258PixelsUp", Placement{0, -258, -500, 0}, 30.0, 0.03},
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 // pixel at a time, where the fixed step cap made a cliff (28.5 dB at 249
 // pixels, 20.2 dB at 262): no step of more than 2 dB between neighbours,
 // and the aims all the way (30 dB and 3 % up to 262 pixels, 27 dB beyond).
-TEST_F(ParallaxQuality, NoCliffTowardEdgeOn)
+TEST_F(BrightfoldQuality, NoCliffTowardEdgeOn)
 {
     const std::vector<Placement> sweep = SweepPlacements(Placement{0, 249, -500, 0}, 0, 266, true, 1);
     ASSERT_EQ(sweep.size(), 18u);
@@ -126,7 +126,7 @@ TEST_F(ParallaxQuality, NoCliffTowardEdgeOn)
 // samples pixel 254 has one column of its samples on the wall (at 254.75)
 // and one off it (at 254.25): half its neighbour's colour. The right edge, at
 // 769.52, mirrors it.
-TEST_F(ParallaxQuality, SupersamplingAveragesOverEachPixel)
+TEST_F(BrightfoldQuality, SupersamplingAveragesOverEachPixel)
 {
     WriteSceneFiles(data, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
     QualityScene scene(gl);

@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-void ParallaxSceneTest::SetUp()
+void BrightfoldScene::SetUp()
 {
     ASSERT_FALSE(folder.Path().empty());
     ASSERT_TRUE(Open(Width, Height));
     ClearStartupFailure();
 }
 
-Bounds ParallaxSceneTest::LitBounds(const RgbImage& frame)
+Bounds BrightfoldScene::LitBounds(const RgbImage& frame)
 {
     Bounds b;
     for (int y = 0; y < frame.Height(); ++y) {

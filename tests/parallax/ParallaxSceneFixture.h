@@ -3,9 +3,9 @@
 #pragma once
 
 #include "demos/parallax/ParallaxDemo.h"
+#include "testkit/BrightfoldColours.h"
+#include "testkit/SceneWindow.h"
 #include "tests/parallax/ParallaxTestData.h"
-#include "tests/support/BrightfoldColours.h"
-#include "tests/support/SceneWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ struct Bounds {
     long count = 0;  // pixels that are not background
 };
 
-class ParallaxSceneTest : public ::testing::Test, public SceneWindow<ParallaxDemo> {
+class BrightfoldScene : public ::testing::Test, public SceneWindow<ParallaxDemo> {
 public:
     static constexpr int Width = 512;
     static constexpr int Height = 384;

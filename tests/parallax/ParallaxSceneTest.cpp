@@ -14,7 +14,7 @@
 // Seen face-on from 1.8 units with a 45-degree field of view, the unit
 // square spans 0.2778 / tan(22.5 deg) of the half-height: 128.8 pixels each
 // way from the centre of a 512 x 384 window, on black.
-TEST_F(ParallaxSceneTest, FaceOnSurfaceFillsTheMiddleOfABlackWindow)
+TEST_F(BrightfoldScene, FaceOnSurfaceFillsTheMiddleOfABlackWindow)
 {
     WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
     ASSERT_TRUE(Start());
@@ -31,7 +31,7 @@ TEST_F(ParallaxSceneTest, FaceOnSurfaceFillsTheMiddleOfABlackWindow)
 
 // Texture s runs to the right on the screen and t upward: each quadrant of
 // the colour image lands in the same quadrant of the window.
-TEST_F(ParallaxSceneTest, ColourImageRunsRightAndUp)
+TEST_F(BrightfoldScene, ColourImageRunsRightAndUp)
 {
     WriteSceneFiles(folder,
                     [](float s, float t) {
@@ -67,11 +67,11 @@ void PrintTo(const CameraDrag& d, std::ostream* os)
     *os << "drag " << d.dx << ", " << d.dy;
 }
 
-class ParallaxEdgeOnTest : public ParallaxSceneTest, public ::testing::WithParamInterface<CameraDrag> {};
+class BrightfoldEdgeOn : public BrightfoldScene, public ::testing::WithParamInterface<CameraDrag> {};
 
 // 270 pixels of drag in any direction turn the eye into the plane of the
 // surface; past that it looks at the back, which is culled.
-TEST_P(ParallaxEdgeOnTest, SurfaceTurnsEdgeOnAndThenVanishes)
+TEST_P(BrightfoldEdgeOn, SurfaceTurnsEdgeOnAndThenVanishes)
 {
     const CameraDrag drag = GetParam();
     WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
@@ -92,7 +92,7 @@ TEST_P(ParallaxEdgeOnTest, SurfaceTurnsEdgeOnAndThenVanishes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FourDirections, ParallaxEdgeOnTest,
+INSTANTIATE_TEST_SUITE_P(FourDirections, BrightfoldEdgeOn,
                          ::testing::Values(CameraDrag{270, 0}, CameraDrag{-270, 0}, CameraDrag{0, 270},
                                            CameraDrag{0, -270}));
 
@@ -108,12 +108,12 @@ void PrintTo(const LightCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ParallaxLightTest : public ParallaxSceneTest, public ::testing::WithParamInterface<LightCase> {};
+class BrightfoldLight : public BrightfoldScene, public ::testing::WithParamInterface<LightCase> {};
 
 // The light starts at x = 50 (to the right); a surface leaning right is lit
 // and darkens as the light is dragged left, a surface leaning up (t, +z)
 // brightens as the light is dragged down (toward +z).
-TEST_P(ParallaxLightTest, LightDragChangesTheShading)
+TEST_P(BrightfoldLight, LightDragChangesTheShading)
 {
     const LightCase c = GetParam();
     WriteSceneFiles(folder, [](float, float) { return Solid(200, 200, 200); },
@@ -130,7 +130,7 @@ TEST_P(ParallaxLightTest, LightDragChangesTheShading)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Drags, ParallaxLightTest,
+    Drags, BrightfoldLight,
     ::testing::Values(LightCase{"RightLeaningLitFromTheRight", Rgba{217, 128, 217, 255}, -1000, 0, false},
                       LightCase{"LeftLeaningLitFromTheLeft", Rgba{38, 128, 217, 255}, -1000, 0, true},
                       LightCase{"UpLeaningLitFromAbove", Rgba{128, 217, 217, 255}, -500, 500, true}),
@@ -147,13 +147,13 @@ void PrintTo(const DepthCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ParallaxDepthTest : public ParallaxSceneTest, public ::testing::WithParamInterface<DepthCase> {};
+class BrightfoldDepth : public BrightfoldScene, public ::testing::WithParamInterface<DepthCase> {};
 
 // A surface lying deep (height 0 everywhere) seen from the side shows its
 // image moved toward the eye, compared with the same image at full height:
 // the eye ray meets the deep surface further along, beyond the point where
 // it crosses the plane.
-TEST_P(ParallaxDepthTest, DeepSurfaceShowsShiftedTowardTheEye)
+TEST_P(BrightfoldDepth, DeepSurfaceShowsShiftedTowardTheEye)
 {
     const DepthCase c = GetParam();
     auto halves = [c](float s, float t) {
@@ -189,7 +189,7 @@ TEST_P(ParallaxDepthTest, DeepSurfaceShowsShiftedTowardTheEye)
     EXPECT_LT(deep, onTop - 4) << "the deep image moves toward the eye (left or down on the screen)";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, ParallaxDepthTest,
+INSTANTIATE_TEST_SUITE_P(Sides, BrightfoldDepth,
                          ::testing::Values(DepthCase{"EyeTowardMinusX", CameraDrag{-135, 0}, true},
                                            DepthCase{"EyeTowardMinusZ", CameraDrag{0, 135}, false}),
                          CaseName());
@@ -201,12 +201,12 @@ INSTANTIATE_TEST_SUITE_P(Sides, ParallaxDepthTest,
 // red half turns green.
 double ApparentDepth(const RgbImage& frame, bool alongS, const ParallaxDemo& scene)
 {
-    const int count = alongS ? ParallaxSceneTest::Width : ParallaxSceneTest::Height;
+    const int count = alongS ? BrightfoldScene::Width : BrightfoldScene::Height;
     double edge = -1.0;
     for (int i = count / 4; i + 1 < count * 3 / 4; ++i) {
         auto value = [&](int k) {
-            const Rgb p = alongS ? frame.Pixel(k, ParallaxSceneTest::Height / 2)
-                                 : frame.Pixel(ParallaxSceneTest::Width / 2, k);
+            const Rgb p = alongS ? frame.Pixel(k, BrightfoldScene::Height / 2)
+                                 : frame.Pixel(BrightfoldScene::Width / 2, k);
             return static_cast<double>(p.g) - static_cast<double>(p.r);
         };
         const double a = value(i);
@@ -224,8 +224,8 @@ double ApparentDepth(const RgbImage& frame, bool alongS, const ParallaxDemo& sce
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const double winX = alongS ? edge : ParallaxSceneTest::Width / 2 + 0.5;
-    const double winY = alongS ? ParallaxSceneTest::Height / 2 + 0.5 : edge;
+    const double winX = alongS ? edge : BrightfoldScene::Width / 2 + 0.5;
+    const double winY = alongS ? BrightfoldScene::Height / 2 + 0.5 : edge;
     GLdouble n[3], f[3];
     gluUnProject(winX, winY, 0.0, modelview, projection, viewport, &n[0], &n[1], &n[2]);
     gluUnProject(winX, winY, 1.0, modelview, projection, viewport, &f[0], &f[1], &f[2]);
@@ -241,7 +241,7 @@ double ApparentDepth(const RgbImage& frame, bool alongS, const ParallaxDemo& sce
 // A surface lying deep everywhere must look like one plane at one fixed
 // depth behind the surface from every side and angle: if the depth drifted
 // as the camera turned, the image would swim over the surface.
-TEST_F(ParallaxSceneTest, DeepImageKeepsOneDepthAsTheCameraTurns)
+TEST_F(BrightfoldScene, DeepImageKeepsOneDepthAsTheCameraTurns)
 {
     const bool axes[] = {true, false};
     for (const bool alongS : axes) {
@@ -286,13 +286,13 @@ void PrintTo(const ShadowCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ParallaxShadowTest : public ParallaxSceneTest, public ::testing::WithParamInterface<ShadowCase> {};
+class BrightfoldShadow : public BrightfoldScene, public ::testing::WithParamInterface<ShadowCase> {};
 
 // A ridge at full height across the middle of deep ground, every normal
 // straight out: only the self-shadow tells the two sides apart. The light
 // low on the right throws the ridge's shadow on the ground to its left;
 // dragged to the left it throws it to the right.
-TEST_P(ParallaxShadowTest, RidgeShadowFallsAwayFromTheLight)
+TEST_P(BrightfoldShadow, RidgeShadowFallsAwayFromTheLight)
 {
     const ShadowCase c = GetParam();
     WriteSceneFiles(folder, [](float, float) { return Solid(200, 200, 200); },
@@ -313,14 +313,14 @@ TEST_P(ParallaxShadowTest, RidgeShadowFallsAwayFromTheLight)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lights, ParallaxShadowTest,
+INSTANTIATE_TEST_SUITE_P(Lights, BrightfoldShadow,
                          ::testing::Values(ShadowCase{"LightOnTheRight", 0, true},
                                            ShadowCase{"LightOnTheLeft", -1000, false}),
                          CaseName());
 
 // A height of 0 is stored as 1; the viewport is one pixel high and the
 // projection's aspect is the width.
-TEST_F(ParallaxSceneTest, ResizeToZeroHeightKeepsOnePixel)
+TEST_F(BrightfoldScene, ResizeToZeroHeightKeepsOnePixel)
 {
     Create()->Resize(300, 0);
     EXPECT_EQ(scene->width, 300);
@@ -337,7 +337,7 @@ TEST_F(ParallaxSceneTest, ResizeToZeroHeightKeepsOnePixel)
 
 // Shutdown releases the textures, the mesh and the tangents, and a second
 // one finds nothing to release.
-TEST_F(ParallaxSceneTest, ShutdownReleasesEverything)
+TEST_F(BrightfoldScene, ShutdownReleasesEverything)
 {
     WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
     ASSERT_TRUE(Start());
@@ -378,7 +378,7 @@ std::vector<int> FarOutline(const RgbImage& frame)
 // meeting its floor, out through the end of the wall, where there is
 // nothing: the outline dips at every joint. The generated wall's outline
 // dips the same way wherever its joints meet the edge.
-TEST_F(ParallaxSceneTest, FarOutlineFollowsTheBricks)
+TEST_F(BrightfoldScene, FarOutlineFollowsTheBricks)
 {
     const auto outlineOf = [this](const std::function<Rgba(float, float)>& normBump, bool wall) {
         if (wall) {

@@ -3,8 +3,8 @@
 // reads as its working directory.
 #pragma once
 
-#include "tests/support/Files.h"
-#include "tests/support/TempFolder.h"
+#include "testkit/Files.h"
+#include "testkit/TempFolder.h"
 
 #include <cstdint>
 #include <functional>

@@ -68,9 +68,9 @@ void PrintTo(const UniformCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ParallaxUniformTest : public ParallaxSceneTest, public ::testing::WithParamInterface<UniformCase> {};
+class BrightfoldUniform : public BrightfoldScene, public ::testing::WithParamInterface<UniformCase> {};
 
-TEST_P(ParallaxUniformTest, ShaderProgramReceivesLightEyeTangentsAndTextureUnits)
+TEST_P(BrightfoldUniform, ShaderProgramReceivesLightEyeTangentsAndTextureUnits)
 {
     const UniformCase c = GetParam();
     ASSERT_TRUE(folder.Write(ParallaxColorTextureFile,
@@ -91,7 +91,7 @@ TEST_P(ParallaxUniformTest, ShaderProgramReceivesLightEyeTangentsAndTextureUnits
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Drags, ParallaxUniformTest,
+    Drags, BrightfoldUniform,
     ::testing::Values(
         UniformCase{"AtStart", 0, 0, 0, 0, {50, 7, 0}, {0, -1.8, 0}},
         UniformCase{"CameraDown90", 0, 90, 0, 0, {50, 7, 0}, {0, -1.5588457, 0.9}},
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Init puts the angles and the light at their exact start values, whatever
 // drags came before it; then a third of a degree per pixel of camera drag
 // makes 1080 pixels a full turn and 270 a quarter.
-TEST_F(ParallaxSceneTest, InitSetsTheStartCameraAndLight)
+TEST_F(BrightfoldScene, InitSetsTheStartCameraAndLight)
 {
     WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
     Create()->RotateCamera(500, 500);  // before Init: overwritten by it

@@ -160,3 +160,8 @@ void ProbeScene::PaintAt(int x, int y)
     Report("paint %d %d", x, y);
     reportNextFrame_ = true;
 }
+
+void ProbeKeyScene::KeyDown(int key)
+{
+    Report("key %d", key);
+}

@@ -34,3 +34,12 @@ private:
     bool reportNextFrame_ = false;  // the first frame after any call from the window procedure
     bool initialised_ = false;
 };
+
+// The probe with the key hook: every key the shell passes on is a line
+// "key N" with its virtual-key code. Its own PaintAt, so that the routing
+// can name the hook as this class's.
+class ProbeKeyScene : public ProbeScene {
+public:
+    void KeyDown(int key);
+    void PaintAt(int x, int y) { ProbeScene::PaintAt(x, y); }
+};

@@ -3,8 +3,8 @@
 // call the shell makes on its scene as a line on stdout.
 #pragma once
 
+#include "testkit/TempFolder.h"
 #include "tests/support/ProgramSession.h"
-#include "tests/support/TempFolder.h"
 
 #include <functional>
 #include <string>

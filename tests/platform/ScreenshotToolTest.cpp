@@ -1,7 +1,7 @@
 // tools/screenshot on the delta probe: the picture shows the scene, and bad
 // use ends with a message and exit code 1.
-#include "tests/support/Files.h"
-#include "tests/support/TempFolder.h"
+#include "testkit/Files.h"
+#include "testkit/TempFolder.h"
 #include "tests/support/XSession.h"
 
 #include <gtest/gtest.h>

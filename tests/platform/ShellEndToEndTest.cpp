@@ -285,6 +285,42 @@ TEST_F(WindowedProbe, KeysOtherThanEscapeDoNothing)
     EndWithEscape();
 }
 
+// Real X key presses reach a scene with the key hook as virtual-key codes:
+// digits, letters (the same code shifted or not), F1, Home and the
+// punctuation keys; Return and the arrows reach it not.
+TEST_F(WindowedProbe, SceneKeysArriveAsTheirVirtualKeyCodes)
+{
+    StartProbe(kAbsoluteProbe);
+    const struct {
+        XKeySym key;
+        const char* line;  // null: no line
+    } cases[] = {
+        {XK_1, "key 49"},          {XK_z, "key 90"},           {XK_F1, "key 112"},         {XK_Home, "key 36"},
+        {XK_equal, "key 187"},     {XK_minus, "key 189"},      {XK_slash, "key 191"},      {XK_bracketleft, "key 219"},
+        {XK_bracketright, "key 221"}, {XK_Return, nullptr},    {XK_Left, nullptr},         {XK_KP_Add, nullptr},
+    };
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(s.TapKeyInWindow(c.key));
+        if (c.line != nullptr) {
+            expected.push_back(c.line);
+        }
+    }
+    s.WaitFor([&](const std::vector<std::string>& lines) {
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("key ", 0) == 0; }) >=
+               static_cast<std::ptrdiff_t>(expected.size());
+    });
+    ASSERT_TRUE(s.WaitForQuiet(500));
+    std::vector<std::string> keys;
+    for (const std::string& line : s.Lines()) {
+        if (line.rfind("key ", 0) == 0) {
+            keys.push_back(line);
+        }
+    }
+    EXPECT_EQ(keys, expected) << s.Report();
+    EndWithEscape();
+}
+
 // ------------------------------------------------------------- failures
 
 // Windowed, and fullscreen on a screen that takes the mode (which is put

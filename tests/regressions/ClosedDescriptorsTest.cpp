@@ -11,9 +11,9 @@
 
 #include "tests/support/BrightfoldFaults.h"
 #include "tests/support/ClosedDescriptors.h"
-#include "tests/support/Files.h"
+#include "testkit/Files.h"
 #include "tests/support/ProgramSession.h"
-#include "tests/support/TempFolder.h"
+#include "testkit/TempFolder.h"
 
 #include <string>
 #include <vector>

@@ -7,7 +7,7 @@
 // gtest first: the X headers behind the harness define None and Bool.
 #include <gtest/gtest.h>
 
-#include "tests/support/Files.h"
+#include "testkit/Files.h"
 #include "tests/support/ProgramSession.h"
 
 #include <csignal>

@@ -3,7 +3,7 @@
 // result: refused with no pixel data, or loaded with the header's size and
 // exactly width x height x (depth / 8) readable pixel bytes.
 #include "assets/TgaImage.h"
-#include "tests/support/Files.h"
+#include "testkit/Files.h"
 
 #include <gtest/gtest.h>
 

@@ -15,11 +15,10 @@
 // gtest first: the X headers behind the harness define None and Bool.
 #include <gtest/gtest.h>
 
-#include "tests/support/BrightfoldColours.h"
-#include "tests/support/Files.h"
-#include "tests/support/MirrorcopyColours.h"
+#include "testkit/Files.h"
+#include "testkit/StampfieldColours.h"
+#include "tests/support/FirstFrames.h"
 #include "tests/support/ProgramSession.h"
-#include "tests/support/StampfieldColours.h"
 #include "tests/support/WestonSession.h"
 
 #include <algorithm>
@@ -32,26 +31,6 @@ namespace {
 
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
-
-// A colour of each program's first frame, and whether a frame shows it
-// widely enough to be the program's, wherever it is drawn.
-bool IsProgramColour(const ProgramInfo& program, const Rgb& c)
-{
-    const std::string name = program.name;
-    if (name == "Brightfold") {
-        return IsBrickRed(c);
-    }
-    if (name == "Stampfield") {
-        return IsGridBlue(c);
-    }
-    return Greenish(c);
-}
-
-bool ShowsItsFrame(const ProgramInfo& program, const RgbImage& image)
-{
-    const int needed = std::string(program.name) == "Mirrorcopy" ? 5000 : 50000;
-    return image.Count([&](const Rgb& c) { return IsProgramColour(program, c); }) > needed;
-}
 
 // Lines the program printed besides those of libdecor, which SDL's Wayland
 // driver loads and which says so when it has no decoration plugin.
@@ -152,7 +131,7 @@ public:
     // Waits for the program's frame on the output and notes where it is.
     bool WaitForProgramOnOutput(const ProgramInfo& program)
     {
-        if (!WaitForOutput([&](const RgbImage& image) { return ShowsItsFrame(program, image); })) {
+        if (!WaitForOutput([&](const RgbImage& image) { return ShowsFirstFrameOf(program, image); })) {
             return false;
         }
         // The program's pixel nearest the median of all of them: the first
@@ -163,7 +142,7 @@ public:
         std::vector<int> xs, ys;
         for (int y = 0; y < shown.Height(); y += 4) {
             for (int x = 0; x < shown.Width(); x += 4) {
-                if (IsProgramColour(program, shown.Pixel(x, y))) {
+                if (FirstFrameOf(program).colour(shown.Pixel(x, y))) {
                     xs.push_back(x);
                     ys.push_back(y);
                 }
@@ -235,10 +214,10 @@ TEST_P(OnXwayland, RunsAsAnXClientAndEndsWithEscape)
     ASSERT_TRUE(s.WaitForWindow(program.title, program.width, program.height)) << s.Report();
     const std::int64_t deadline = MonotonicMs() + kWaitMs;
     RgbImage frame;
-    while (!(s.client.CaptureWindow(s.window, &frame) && ShowsItsFrame(program, frame)) && MonotonicMs() < deadline) {
+    while (!(s.client.CaptureWindow(s.window, &frame) && ShowsFirstFrameOf(program, frame)) && MonotonicMs() < deadline) {
         SleepMs(50);
     }
-    EXPECT_TRUE(ShowsItsFrame(program, frame)) << "no frame of the program";
+    EXPECT_TRUE(ShowsFirstFrameOf(program, frame)) << "no frame of the program";
     EXPECT_EQ(s.EndWithEscapeInWindow(), 0) << s.Report();
     EXPECT_EQ(s.run.Stderr(), "");
 }
@@ -304,7 +283,7 @@ TEST(NativeFullscreen, StampfieldFillsTheOutputAndPaints)
     // The frame over the whole output: the grid in the middle, the panel's
     // black in the lower-left corner.
     ASSERT_TRUE(s.WaitForOutput([&](const RgbImage& image) {
-        return ShowsItsFrame(program, image) && BrightestInPanel(image) == 0 && IsBlackish(image.Pixel(5, 1018));
+        return ShowsFirstFrameOf(program, image) && BrightestInPanel(image) == 0 && IsBlackish(image.Pixel(5, 1018));
     })) << s.Report();
     EXPECT_EQ(s.client.WaitForMessageBox("Error", 0), 0u) << "the mode was offered";
 

@@ -491,21 +491,27 @@ TEST_F(ShellTest, BeforeInitRunsOnceTheWindowExistsAndBeforeInit)
     EXPECT_LT(hook, fake::IndexOf("scene.Init"));
 }
 
-// A scene with the key hook gets the first press of each digit and letter,
-// between frames, as its virtual-key code; repeats, other keys and key
-// releases reach it not, and Escape still ends the run as before.
-TEST_F(ShellTest, DigitsAndLettersReachASceneThatTakesKeys)
+// A scene with the key hook gets the first press of each scene key (digits,
+// letters, F1 to F12, Home and the punctuation keys = - / [ ]), between
+// frames, as its virtual-key code; repeats, other keys and key releases
+// reach it not, and Escape still ends the run as before.
+TEST_F(ShellTest, SceneKeysReachASceneThatTakesKeys)
 {
     const LPARAM repeat = LPARAM{1} << 30;
     Script().frames = {{Key('1'), Key('9'), Key('A'), Key('Z'), Key('0')},
                        {fake::Waiting{WM_KEYDOWN, 'H', repeat}, Key(VK_RETURN), Key(VK_SPACE), Key(VK_F1), Key('a'),
                         Key('/'), fake::Waiting{WM_KEYUP, 'C', LPARAM{3} << 30}, Key(VK_SHIFT)},
+                       {Key(VK_F12), Key(VK_HOME), Key(VK_OEM_PLUS), Key(VK_OEM_MINUS), Key(VK_OEM_2), Key(VK_OEM_4),
+                        Key(VK_OEM_6), fake::Waiting{WM_KEYDOWN, VK_OEM_4, repeat}, Key(VK_LEFT), Key(VK_TAB)},
                        {Key('C'), Escape}};
     ASSERT_EQ(KeyShell::WinMain(nullptr, kProbe), 0);
     ExpectCleanEnd();
     EXPECT_EQ(Filtered({"scene.KeyDown"}),
               (std::vector<std::string>{"scene.KeyDown(49)", "scene.KeyDown(57)", "scene.KeyDown(65)",
-                                        "scene.KeyDown(90)", "scene.KeyDown(48)", "scene.KeyDown(67)"}));
+                                        "scene.KeyDown(90)", "scene.KeyDown(48)", "scene.KeyDown(112)",
+                                        "scene.KeyDown(123)", "scene.KeyDown(36)", "scene.KeyDown(187)",
+                                        "scene.KeyDown(189)", "scene.KeyDown(191)", "scene.KeyDown(219)",
+                                        "scene.KeyDown(221)", "scene.KeyDown(67)"}));
     // Between frames: the first key after the first Render, before the second Advance.
     const std::vector<std::string> order = Names({"scene.Render", "scene.KeyDown", "scene.Advance"});
     ASSERT_GE(order.size(), 3u);
@@ -513,7 +519,7 @@ TEST_F(ShellTest, DigitsAndLettersReachASceneThatTakesKeys)
     EXPECT_EQ(order[2], "scene.KeyDown");
     EXPECT_EQ(fake::Entries("DestroyWindow").size(), 1u);
     // Every key message still gets the default processing.
-    EXPECT_EQ(fake::Entries("DefWindowProcA(0x100)").size(), 14u);
+    EXPECT_EQ(fake::Entries("DefWindowProcA(0x100)").size(), 24u);
 }
 
 }  // namespace

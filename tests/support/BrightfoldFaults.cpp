@@ -1,7 +1,7 @@
 #include "tests/support/BrightfoldFaults.h"
 
-#include "tests/support/Files.h"
-#include "tests/support/ShaderSource.h"
+#include "testkit/Files.h"
+#include "assets/ShaderText.h"
 #include "tests/support/SystemFiles.h"
 #include "tests/support/XSession.h"
 #include "tools/assetgen/TgaWriter.h"
@@ -209,10 +209,15 @@ std::vector<std::string> DataFiles(const ProgramInfo& program)
 bool BrightfoldDataFolder::Fill() const
 {
     const ProgramInfo* brightfold = FindProgram("Brightfold");
-    if (brightfold == nullptr || Path().empty()) {
+    return brightfold != nullptr && Fill(*brightfold);
+}
+
+bool BrightfoldDataFolder::Fill(const ProgramInfo& program) const
+{
+    if (Path().empty()) {
         return false;
     }
-    for (const std::string& file : DataFiles(*brightfold)) {
+    for (const std::string& file : DataFiles(program)) {
         const std::string bytes = ReadText(ProgramPath(file));
         if (bytes.empty() || !Write(file, bytes)) {
             return false;

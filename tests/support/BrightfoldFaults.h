@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "demos/Programs.h"
-#include "tests/support/TempFolder.h"
+#include "testkit/TempFolder.h"
 
 #include <ostream>
 #include <string>
@@ -70,7 +70,10 @@ std::vector<std::string> DataFiles(const ProgramInfo& program);
 class BrightfoldDataFolder : public TempFolder {
 public:
     BrightfoldDataFolder() : TempFolder("velkor-startup") {}
+    // Copies of Brightfold's data files from ProgramDir, or of another
+    // program's (those its line of the program table names).
     bool Fill() const;
+    bool Fill(const ProgramInfo& program) const;
     // Fill, then the fault made on the copy.
     bool FillWith(const DataFault& fault) const;
     // A copy of the executable (from ProgramDir) in the folder, whose path it

@@ -3,7 +3,7 @@
 // scale, so a screenshot holds every glyph exactly.
 #pragma once
 
-#include "tests/support/Image.h"
+#include "testkit/Image.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "tests/support/ProgramSession.h"
 
-#include "tests/support/Files.h"
+#include "testkit/Files.h"
 
 #include <csignal>
 #include <cstdlib>

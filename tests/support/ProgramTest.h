@@ -6,9 +6,9 @@
 // gtest before Xlib, whose macros clash with its names.
 #include <gtest/gtest.h>
 
-#include "tests/support/Files.h"
+#include "testkit/Files.h"
+#include "testkit/TempFolder.h"
 #include "tests/support/ProgramSession.h"
-#include "tests/support/TempFolder.h"
 
 #include <string>
 

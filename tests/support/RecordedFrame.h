@@ -2,8 +2,8 @@
 // Advance and Render, recorded, then the buffers swapped unrecorded.
 #pragma once
 
+#include "testkit/SceneWindow.h"
 #include "tests/support/GlCallRecorder.h"
-#include "tests/support/SceneWindow.h"
 
 #include <string>
 #include <vector>

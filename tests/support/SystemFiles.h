@@ -3,7 +3,7 @@
 // a path where nothing is, and what text mode makes of a file's bytes.
 #pragma once
 
-#include "tests/support/TempFolder.h"
+#include "testkit/TempFolder.h"
 
 #include <string>
 #include <vector>

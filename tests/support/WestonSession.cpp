@@ -1,6 +1,6 @@
 #include "tests/support/WestonSession.h"
 
-#include "tests/support/Files.h"
+#include "testkit/Files.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

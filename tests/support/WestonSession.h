@@ -7,7 +7,7 @@
 //   driven through it with real X input and read back from that window.
 #pragma once
 
-#include "tests/support/TempFolder.h"
+#include "testkit/TempFolder.h"
 #include "tests/support/XSession.h"
 
 #include <sys/types.h>

@@ -1,6 +1,6 @@
 #include "tests/support/WindowManager.h"
 
-#include "tests/support/Files.h"
+#include "testkit/Files.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

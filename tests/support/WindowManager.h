@@ -3,7 +3,7 @@
 // written, and the requests a taskbar or a pager makes of it.
 #pragma once
 
-#include "tests/support/TempFolder.h"
+#include "testkit/TempFolder.h"
 #include "tests/support/XSession.h"
 
 #include <sys/types.h>

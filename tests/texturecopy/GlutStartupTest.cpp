@@ -4,7 +4,7 @@
 
 #include "demos/texturecopy/GlutStartup.h"
 #include "shell/StartupFailure.h"
-#include "tests/support/GlTestWindow.h"
+#include "testkit/GlTestWindow.h"
 
 #include <GL/freeglut.h>
 

@@ -1,7 +1,7 @@
 // The Mirrorcopy program itself on a private X server: answered No, it shows
 // the textured teapot in an 800 x 600 client area, turns the teapot and the
 // dodecahedron under real drags, and ends with exit code 0.
-#include "tests/support/MirrorcopyColours.h"
+#include "testkit/MirrorcopyColours.h"
 #include "tests/support/OverlayReader.h"
 #include "tests/support/ProgramTest.h"
 

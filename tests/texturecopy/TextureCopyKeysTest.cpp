@@ -1,12 +1,8 @@
-// Mirrorcopy's keys on a real context: the start frame call for call, the
-// four copy paths giving the same teapot, the overlay naming the path in use
-// and hiding without a trace.
-#include "demos/texturecopy/GlutStartup.h"
-#include "demos/texturecopy/TextureCopyDemo.h"
+// Mirrorcopy's keys on a real context: the start frame call for call, which
+// the recorder takes natively only; the cases the browser runs too are
+// MirrorcopyKeyCases.cpp.
 #include "tests/support/RecordedFrame.h"
-#include "tests/support/MirrorcopyColours.h"
-#include "tests/support/OverlayReader.h"
-#include "tests/support/SceneWindow.h"
+#include "tests/texturecopy/MirrorcopyWindow.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
@@ -18,10 +14,6 @@
 namespace {
 
 using glrecord::Call;
-
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
-
 
 // The frame the scene draws without keys, call for call, from its state.
 std::vector<std::string> ExpectedFrame(const TextureCopyDemo& scene, const char* fpsText)
@@ -97,34 +89,24 @@ std::vector<std::string> ExpectedFrame(const TextureCopyDemo& scene, const char*
     return calls;
 }
 
-void StartGlutBeforeInit()
-{
-    StartGlut();
-}
-
-class TextureCopyKeys : public ::testing::Test, public SceneWindow<TextureCopyDemo> {
+// The window with the GL call recorder, stopped also when a test
+// fails while it records.
+class MirrorcopyStartFrame : public MirrorcopyWindow {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Open(kWidth, kHeight));
-        ASSERT_TRUE(Start(std::string(), StartGlutBeforeInit));
-    }
     void TearDown() override
     {
         glrecord::Stop();
-        Stop();
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        MirrorcopyWindow::TearDown();
     }
 
     std::vector<std::string> RecordFrame(double seconds = 0.0) { return ::RecordFrame(*this, seconds); }
-
 };
 
 // Until a key is pressed the frame is the one the scene always drew, call
 // for call, at the start and after time and drags; pressing 1 (the start's
 // own path) and then H (hiding the overlay) leaves it so: hidden, the
 // overlay makes no call, and neither do its meters.
-TEST_F(TextureCopyKeys, WithoutKeysTheFrameIsTheStartFrameCallForCall)
+TEST_F(MirrorcopyStartFrame, WithoutKeysTheFrameIsTheStartFrameCallForCall)
 {
     std::vector<std::string> calls = RecordFrame();
     EXPECT_EQ(glrecord::FirstDifference(calls, ExpectedFrame(*scene, "FPS=0.00")), "");
@@ -140,100 +122,6 @@ TEST_F(TextureCopyKeys, WithoutKeysTheFrameIsTheStartFrameCallForCall)
     scene->KeyDown('H');
     calls = RecordFrame(0.01);
     EXPECT_EQ(glrecord::FirstDifference(calls, ExpectedFrame(*scene, "FPS=0.00")), "");
-}
-
-// Every path gives the teapot the same picture: the copy is the same
-// 256 x 256 pixels whichever way it travels.
-TEST_F(TextureCopyKeys, EveryPathShowsTheSameTeapot)
-{
-    scene->RotateDodecahedron(40, 25);
-    const RgbImage start = FrameAt(0.3);
-    for (const char key : {'2', '3', '4', '1'}) {
-        SCOPED_TRACE(std::string("key ") + key);
-        scene->KeyDown(key);
-        ASSERT_EQ(static_cast<int>(scene->copyPath), key - '0') << scene->overlay.Line(3);
-        if (scene->overlay.Shown()) {
-            scene->KeyDown('H');
-        }
-        const RgbImage frame = FrameAt(0.3);
-        EXPECT_EQ(CountDifferent(frame, start, 0), 0);
-        EXPECT_TRUE(NoOverlay(frame, start));
-    }
-    // And it follows the dodecahedron on every path.
-    for (const char key : {'1', '2', '3', '4'}) {
-        scene->KeyDown(key);
-        EXPECT_GT(CountDifferent(FrameAt(0.5), start, 16), 5000) << key;
-    }
-}
-
-// The overlay names the path in use, its cost and the keys, in light text
-// on a dark band within 520 x 80 in the top-left corner; H hides it and
-// shows it again.
-TEST_F(TextureCopyKeys, OverlayNamesThePathInUseAndHides)
-{
-    const RgbImage without = FrameAt(0.0);
-    EXPECT_TRUE(ReadOverlay(without).empty());
-
-    const struct {
-        char key;
-        const char* line;
-    } cases[] = {
-        {'3', "3: glCopyTexSubImage2D"},
-        {'2', "2: glTexSubImage2D from glReadPixels"},
-        {'4', "4: Framebuffer object"},
-        {'1', "1: glTexImage2D from glReadPixels"},
-    };
-    for (const auto& c : cases) {
-        scene->KeyDown(c.key);
-        const std::vector<std::string> lines = ReadOverlay(FrameAt(0.0));
-        ASSERT_EQ(lines.size(), 4u) << c.key;
-        EXPECT_EQ(lines[0], c.line);
-        EXPECT_EQ(lines[1], "to texture: measuring");
-        EXPECT_EQ(lines[3], "keys 1-4 copy path, H overlay, Esc quits");
-    }
-    // Half a second of frames gives both figures.
-    scene->KeyDown('1');
-    for (int n = 0; n < 30; ++n) {
-        Frame(0.02);
-    }
-    const std::vector<std::string> lines = ReadOverlay(Frame(0.02).Flipped());
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[1].rfind("to texture ", 0), 0u) << lines[1];
-    EXPECT_NE(lines[1].find(" ms, GPU timer"), std::string::npos) << lines[1];
-    EXPECT_EQ(lines[2], "frame 20.00 ms");
-
-    // Within 520 x 80, dark behind the text, the rest of the frame as it was.
-    const RgbImage shown = FrameAt(0.0);
-    EXPECT_LE(scene->overlay.BandWidth(), 520);
-    EXPECT_LE(scene->overlay.BandHeight(), 80);
-    const Rgb band = shown.Pixel(1, 1);
-    EXPECT_LT(Brightness(band), 120) << band.r << " " << band.g << " " << band.b;
-    int outside = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            if (x >= 520 || y >= 80) {
-                outside += Near(shown.Pixel(x, y), without.Pixel(x, y), 0) ? 0 : 1;
-            }
-        }
-    }
-    EXPECT_EQ(outside, 0);
-
-    scene->KeyDown('H');
-    EXPECT_TRUE(NoOverlay(FrameAt(0.0), without));
-    scene->KeyDown('H');
-    EXPECT_EQ(OverlayLine(FrameAt(0.0), 0), "1: glTexImage2D from glReadPixels");
-}
-
-// Other keys do nothing: no overlay, the path kept.
-TEST_F(TextureCopyKeys, OtherKeysDoNothing)
-{
-    const RgbImage start = FrameAt(0.0);
-    for (const int key : {'0', '5', '9', 'A', 'C', 'Q', 'R', 'Z'}) {
-        scene->KeyDown(key);
-    }
-    EXPECT_FALSE(scene->overlay.Shown());
-    EXPECT_EQ(scene->copyPath, TextureCopyDemo::CopyPath::TexImage);
-    EXPECT_EQ(CountDifferent(FrameAt(0.0), start, 0), 0);
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 #include "demos/texturecopy/GlutStartup.h"
 #include "demos/texturecopy/TextureCopyDemo.h"
 #include "shell/StartupFailure.h"
-#include "tests/support/MirrorcopyColours.h"
-#include "tests/support/SceneWindow.h"
+#include "testkit/MirrorcopyColours.h"
+#include "testkit/SceneWindow.h"
+#include "tests/texturecopy/MirrorcopyWindow.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ double GreenCentreRow(const RgbImage& copy)
 
 // Without a current context there is nothing to draw into: Init refuses,
 // says why and leaves the fields alone; GLUT is not started either.
-TEST(TextureCopyWithoutContext, InitFailsWithReasonAndChangesNothing)
+TEST(MirrorcopyWithoutContext, InitFailsWithReasonAndChangesNothing)
 {
     ClearStartupFailure();
     TextureCopyDemo scene;
@@ -78,7 +79,7 @@ TEST(TextureCopyWithoutContext, InitFailsWithReasonAndChangesNothing)
     EXPECT_FALSE(StartGlut());
 }
 
-TEST(TextureCopyWithoutContext, ResizeStoresHeightZeroAsOne)
+TEST(MirrorcopyWithoutContext, ResizeStoresHeightZeroAsOne)
 {
     struct Case {
         int width, height, storedWidth, storedHeight;
@@ -92,28 +93,8 @@ TEST(TextureCopyWithoutContext, ResizeStoresHeightZeroAsOne)
     }
 }
 
-void StartGlutBeforeInit()
-{
-    StartGlut();
-}
-
-class TextureCopyScene : public ::testing::Test, public SceneWindow<TextureCopyDemo> {
+class MirrorcopyScene : public MirrorcopyWindow {
 protected:
-    static constexpr int kWidth = 800;
-    static constexpr int kHeight = 600;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(Open(kWidth, kHeight));
-        ASSERT_TRUE(Start(std::string(), StartGlutBeforeInit));
-    }
-
-    void TearDown() override
-    {
-        Stop();
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    }
-
     // The text drawn as the scene draws it, on black, read back.
     RgbImage ReferenceText(const std::string& text, int w, int h)
     {
@@ -139,7 +120,7 @@ protected:
     }
 };
 
-TEST_F(TextureCopyScene, InitZeroesTimeRateAndDragsWhateverTheyHeld)
+TEST_F(MirrorcopyScene, InitZeroesTimeRateAndDragsWhateverTheyHeld)
 {
     scene->RotateTeapot(30, -40);
     scene->RotateDodecahedron(-5, 6);
@@ -156,7 +137,7 @@ TEST_F(TextureCopyScene, InitZeroesTimeRateAndDragsWhateverTheyHeld)
     EXPECT_EQ(scene->dodecahedronDragY, 0.0f);
 }
 
-TEST_F(TextureCopyScene, HooksSumTheirOwnDragsOnly)
+TEST_F(MirrorcopyScene, HooksSumTheirOwnDragsOnly)
 {
     scene->RotateTeapot(3, -4);
     scene->RotateTeapot(3, -4);
@@ -171,7 +152,7 @@ TEST_F(TextureCopyScene, HooksSumTheirOwnDragsOnly)
 
 // The dodecahedron's pass is wiped before the teapot: wherever the teapot is
 // not, even inside the copied region, the second clear colour shows.
-TEST_F(TextureCopyScene, OutsideTheTeapotTheSecondClearColourShows)
+TEST_F(MirrorcopyScene, OutsideTheTeapotTheSecondClearColourShows)
 {
     const RgbImage frame = Frame();
     const int points[][2] = {{790, 590}, {790, 10}, {10, 590}, {400, 590}, {128, 128}, {200, 60}, {40, 200}, {250, 30}};
@@ -183,7 +164,7 @@ TEST_F(TextureCopyScene, OutsideTheTeapotTheSecondClearColourShows)
 
 // The copy holds the green-lit dodecahedron on pink, and the bound texture's
 // image is exactly the copy.
-TEST_F(TextureCopyScene, CopyHoldsTheDodecahedronAndBecomesTheTexture)
+TEST_F(MirrorcopyScene, CopyHoldsTheDodecahedronAndBecomesTheTexture)
 {
     Frame();
     const RgbImage copy = CopyNow();
@@ -213,7 +194,7 @@ TEST_F(TextureCopyScene, CopyHoldsTheDodecahedronAndBecomesTheTexture)
 
 // The teapot shows the copy's two colours, modulated by light: pink and green
 // areas, each over a range of brightness.
-TEST_F(TextureCopyScene, TeapotIsLitAndWrappedInTheCopy)
+TEST_F(MirrorcopyScene, TeapotIsLitAndWrappedInTheCopy)
 {
     const RgbImage frame = Frame();
     int pink = 0;
@@ -246,7 +227,7 @@ TEST_F(TextureCopyScene, TeapotIsLitAndWrappedInTheCopy)
 // The dodecahedron bobs 0.2 up and down with sin(5 t), in step with the
 // sine, by as much as 0.2 moves a point between the centre (5 away) and the
 // nearest vertex (5 - sqrt 3 away); one period brings it back.
-TEST_F(TextureCopyScene, DodecahedronBobsWithSceneTime)
+TEST_F(MirrorcopyScene, DodecahedronBobsWithSceneTime)
 {
     const double pi = std::acos(-1.0);
     const double tanHalfView = std::tan(pi / 8.0);
@@ -271,7 +252,7 @@ TEST_F(TextureCopyScene, DodecahedronBobsWithSceneTime)
 
 // Half a turn changes the picture; 1080 pixels in all are a full turn and
 // bring it back. A teapot drag leaves the copy as it was.
-TEST_F(TextureCopyScene, DragsTurnTheObjectsAndAFullTurnComesBack)
+TEST_F(MirrorcopyScene, DragsTurnTheObjectsAndAFullTurnComesBack)
 {
     struct Case {
         const char* name;
@@ -312,7 +293,7 @@ TEST_F(TextureCopyScene, DragsTurnTheObjectsAndAFullTurnComesBack)
 // The read-out: "FPS=0.00" until the 100th frame, then 100 over the scene
 // time of the last 100 frames; drawn in white from the lower-left corner
 // exactly as GLUT draws the string.
-TEST_F(TextureCopyScene, ReadOutShowsTheRateOfEveryHundredFrames)
+TEST_F(MirrorcopyScene, ReadOutShowsTheRateOfEveryHundredFrames)
 {
     struct Case {
         int frames;
@@ -360,7 +341,7 @@ TEST_F(TextureCopyScene, ReadOutShowsTheRateOfEveryHundredFrames)
 
 // A rate too large for the 32-character buffer is cut to 31 characters, and
 // only those are drawn.
-TEST_F(TextureCopyScene, HugeRateIsCutToTheBuffer)
+TEST_F(MirrorcopyScene, HugeRateIsCutToTheBuffer)
 {
     RgbImage frame = Frame(1e-300);
     for (int i = 1; i < 100; ++i) {
@@ -377,7 +358,7 @@ TEST_F(TextureCopyScene, HugeRateIsCutToTheBuffer)
 
 // Windows narrower or lower than the copied region, down to a minimised one,
 // still render: no GL error, the background where the teapot is not.
-TEST(TextureCopySmallWindow, StillRenders)
+TEST(MirrorcopySmallWindow, StillRenders)
 {
     const int sizes[][2] = {{128, 96}, {255, 255}, {300, 100}, {40, 300}};
     for (const auto& size : sizes) {

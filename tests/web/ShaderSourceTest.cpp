@@ -1,7 +1,7 @@
 // The desktop GLSL sources as the web backend hands them to WebGL: only a
 // leading #version 110 or 120 gives way, on its own line, to the default
 // precision; everything else arrives as it was.
-#include "platform/WebShaderSource.h"
+#include "platform/web/gl/ShaderSource.h"
 
 #include <gtest/gtest.h>
 

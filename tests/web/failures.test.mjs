@@ -11,7 +11,7 @@ import path from 'node:path';
 import { describe, test } from 'node:test';
 
 import { buildSite } from '../../tools/web/site.mjs';
-import { ProgramPage, programDir, siteDir, withBrowser, withServer } from '../support/web/program-page.mjs';
+import { ProgramPage, programDir, programNames, siteDir, withBrowser, withServer } from '../support/web/program-page.mjs';
 
 // A site of its own for the test, removed afterwards.
 async function withTestSite(make, fn) {
@@ -29,7 +29,7 @@ function startupLine(lines, name) {
 }
 
 describe('without WebGL', () => {
-  for (const name of ['Brightfold', 'Stampfield', 'Mirrorcopy']) {
+  for (const name of programNames()) {
     test(`${name} says so in one line and ends with 1`, () => withServer(siteDir, (server) => withBrowser({ webgl: false }, async (browser) => {
       const page = await ProgramPage.open(browser, server, name);
       await page.question();
@@ -85,7 +85,7 @@ describe('Brightfold with a damaged data file', () => {
 });
 
 describe('a lost WebGL context', () => {
-  for (const name of ['Brightfold', 'Stampfield', 'Mirrorcopy']) {
+  for (const name of programNames()) {
     test(`${name} says so and ends through its end sequence with 1`, () => withServer(siteDir, (server) => withBrowser({}, async (browser) => {
       const page = await ProgramPage.open(browser, server, name);
       await page.startWindowed();

@@ -127,3 +127,14 @@ describe('absolute routing', () => {
     await page.expectCleanEnd();
   }));
 });
+
+describe('keys', () => {
+  test('scene keys reach a scene with the key hook as their virtual-key codes; Return and the arrows do not', () => withProbe('ProbeAbsolute', async (page) => {
+    const from = (await lines(page)).length;
+    for (const name of ['1', 'Z', 'F1', 'Home', '=', '-', '/', '[', ']', 'Enter', 'ArrowLeft']) await page.key(name);
+    await page.frames();
+    const keys = (await lines(page)).slice(from).filter((line) => line.startsWith('key '));
+    assert.deepEqual(keys, ['key 49', 'key 90', 'key 112', 'key 36', 'key 187', 'key 189', 'key 191', 'key 219', 'key 221']);
+    await page.expectCleanEnd();
+  }));
+});

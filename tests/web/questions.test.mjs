@@ -7,9 +7,9 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
-import { ProgramPage, colours, program, siteDir, withBrowser, withServer } from '../support/web/program-page.mjs';
+import { ProgramPage, colours, program, programNames, siteDir, withBrowser, withServer } from '../support/web/program-page.mjs';
 
-const names = ['Brightfold', 'Stampfield', 'Mirrorcopy'];
+const names = programNames();
 
 function withPage(name, fn, { url = null } = {}) {
   return withServer(siteDir, (server) => withBrowser({}, async (browser) => {

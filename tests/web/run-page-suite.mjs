@@ -5,7 +5,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { Browser } from '../support/web/browser.mjs';
+import { Browser } from '../../testkit/web/browser.mjs';
 import { serve } from '../../tools/web/server.mjs';
 
 const [suite, ...args] = process.argv.slice(2);

@@ -8,13 +8,12 @@
 // gtest first: the X headers behind the harness define None and Bool.
 #include <gtest/gtest.h>
 
-#include "tests/support/BrightfoldColours.h"
+#include "testkit/Files.h"
+#include "testkit/MirrorcopyColours.h"
 #include "tests/support/BrightfoldFaults.h"
 #include "tests/support/ClosedDescriptors.h"
-#include "tests/support/Files.h"
-#include "tests/support/MirrorcopyColours.h"
+#include "tests/support/FirstFrames.h"
 #include "tests/support/OverlayReader.h"
-#include "tests/support/StampfieldColours.h"
 #include "tests/windows/WineSession.h"
 
 #include <filesystem>
@@ -35,34 +34,6 @@ std::string Exe(const ProgramInfo& program)
     return std::string(program.name) + ".exe";
 }
 
-bool Is(const ProgramInfo& program, const ProgramInfo& other)
-{
-    return std::string(program.name) == other.name;
-}
-
-// What each program's first frame shows, as the Linux build shows it.
-void ExpectFirstFrame(const ProgramInfo& program, const RgbImage& frame)
-{
-    ASSERT_EQ(frame.Width(), program.width);
-    ASSERT_EQ(frame.Height(), program.height);
-    if (Is(program, kBrightfold)) {
-        // The lit wall face-on in the middle, black around it.
-        EXPECT_TRUE(IsBackground(frame.Pixel(10, 10)));
-        EXPECT_TRUE(IsBackground(frame.Pixel(1010, 750)));
-        EXPECT_GT(frame.Count(IsBrickRed), 100000);
-    } else if (Is(program, kStampfield)) {
-        // The blue grid, nothing raised, the panel black.
-        EXPECT_GT(frame.Count(IsGridBlue), 50000);
-        EXPECT_EQ(frame.Count(IsGridRed), 0);
-        EXPECT_EQ(BrightestInPanel(frame), 0);
-    } else {
-        // The second clear colour around the teapot, the copy's green on it.
-        EXPECT_TRUE(Near(frame.Pixel(10, 10), kTeapotBackground, 2));
-        EXPECT_TRUE(Near(frame.Pixel(790, 10), kTeapotBackground, 2));
-        EXPECT_GT(frame.Count(Greenish), 5000);
-    }
-}
-
 class WineProgram : public testing::Test, public WineSession {
 protected:
     void TearDown() override { run.Kill(); }
@@ -71,7 +42,7 @@ protected:
     // copies of its data files.
     void Start(const ProgramInfo& program)
     {
-        ASSERT_TRUE(!Is(program, kBrightfold) || data.Fill()) << "no data files in " << ProgramDir();
+        ASSERT_TRUE(DataFiles(program).empty() || data.Fill(program)) << "no data files in " << ProgramDir();
         ASSERT_TRUE(StartAnsweredNo(program, data.Path())) << Report();
     }
 
@@ -324,8 +295,8 @@ TEST_F(WineProgram, BrightfoldFindsItsDataBesideItsExecutable)
     ExpectEscapeEndsWithZero();
 }
 
-// Neither there nor beside the executable: the line names both folders, in
-// Windows' own form.
+// Neither there nor beside the executable nor in the installed data folder
+// beside its folder: the line names all three, in Windows' own form.
 TEST_F(WineProgram, BrightfoldNamesBothFoldersWhenNeitherHasItsData)
 {
     const std::string exe = data.CopyOfProgram(Exe(kBrightfold));
@@ -336,10 +307,11 @@ TEST_F(WineProgram, BrightfoldNamesBothFoldersWhenNeitherHasItsData)
     const std::vector<std::string> failures = FailureLines("Brightfold", run.Stderr());
     ASSERT_EQ(failures.size(), 1u) << run.Stderr();
     const auto leaf = [](const TempFolder& folder) { return std::filesystem::path(folder.Path()).filename().string(); };
-    EXPECT_NE(failures[0].find("parallax_color_texture.tga is in neither the working directory ("), std::string::npos)
+    EXPECT_NE(failures[0].find("parallax_color_texture.tga is in none of the working directory ("), std::string::npos)
         << failures[0];
-    EXPECT_NE(failures[0].find(leaf(workingDir) + ") nor the program's folder ("), std::string::npos) << failures[0];
-    EXPECT_NE(failures[0].find(leaf(data) + ")"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find(leaf(workingDir) + "), the program's folder ("), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find(leaf(data) + ") and the installed data folder ("), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find("\\share\\velkor)"), std::string::npos) << failures[0];
 }
 
 // The build draws Brightfold's textures with a generator built for the build

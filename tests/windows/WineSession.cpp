@@ -1,6 +1,6 @@
 #include "tests/windows/WineSession.h"
 
-#include "tests/support/Files.h"
+#include "testkit/Files.h"
 
 #include <X11/Xlib.h>
 

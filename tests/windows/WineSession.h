@@ -14,8 +14,8 @@
 // are; ProgramDir() is the Windows programs' folder.
 #pragma once
 
+#include "testkit/TempFolder.h"
 #include "tests/support/ProgramSession.h"
-#include "tests/support/TempFolder.h"
 
 #include <memory>
 #include <string>

@@ -1,11 +1,11 @@
 #include "tools/parallax-quality/DataFolder.h"
 
-#include "demos/parallax/ParallaxDemo.h"
-#include "tests/support/Files.h"
-#include "tests/support/ShaderSource.h"
+#include "demos/parallax/ParallaxFiles.h"
+#include "testkit/Files.h"
+#include "assets/ShaderText.h"
 
 bool MakeDataFolder(const TempFolder& target, const std::string& images, const std::string& shaders,
-                    int referenceDensity, std::string& failure, int technique)
+                    int referenceDensity, std::string& failure, Technique technique)
 {
     if (target.Path().empty()) {
         failure = "cannot make a temporary folder";
@@ -30,7 +30,7 @@ bool MakeDataFolder(const TempFolder& target, const std::string& images, const s
         if (referenceDensity > 0 && file.name == ParallaxFragmentShaderFile) {
             text = WithLineAfterVersion(text, "#define PARALLAX_REFERENCE " + std::to_string(referenceDensity));
         }
-        const std::string techniqueLine = TechniqueLine(static_cast<Technique>(technique));
+        const std::string techniqueLine = TechniqueLine(technique);
         if (!techniqueLine.empty() && file.name == ParallaxFragmentShaderFile) {
             text = WithLineAfterVersion(text, techniqueLine);
         }

@@ -3,15 +3,16 @@
 // reference, or with the shaders of another folder.
 #pragma once
 
-#include "tests/support/TempFolder.h"
+#include "demos/parallax/Techniques.h"
+#include "testkit/TempFolder.h"
 
 #include <string>
 
 // Fills `target` with the two images of `images` and the two shaders of
 // `shaders`. With a positive referenceDensity the fragment shader gets
 // "#define PARALLAX_REFERENCE <density>" after its #version line; with a
-// technique of 1 to 6, "#define PARALLAX_TECHNIQUE <technique>", the line
-// Brightfold's key compiles it with. False, with the reason in `failure`,
+// technique other than the start's, that technique's lines (TechniqueLine),
+// as Brightfold's key compiles it. False, with the reason in `failure`,
 // when a file cannot be read or written.
 bool MakeDataFolder(const TempFolder& target, const std::string& images, const std::string& shaders,
-                    int referenceDensity, std::string& failure, int technique = 7);
+                    int referenceDensity, std::string& failure, Technique technique = kStartTechnique);

@@ -1,6 +1,6 @@
 #include "tools/parallax-quality/FrameMetrics.h"
 
-#include "tests/support/BrightfoldColours.h"
+#include "testkit/BrightfoldColours.h"
 
 FrameComparison CompareFrames(const RgbImage& a, const RgbImage& b)
 {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "demos/parallax/WallMetrics.h"
-#include "tests/support/Image.h"
+#include "testkit/Image.h"
 
 // CompareWallFrames, the measure Brightfold's Q key shows, over two read-back
 // frames. Frames of different sizes compare as nothing.

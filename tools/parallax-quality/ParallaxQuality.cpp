@@ -14,10 +14,11 @@
 //                    [--density N] [--frames N] [--repetitions N] [--save DIR]
 //
 // --data     folder of the four data files (default: the programs' folder)
-// --technique  one of Brightfold's techniques, 1 to 7, measured as ours
-//            (its section of the fragment shader, as its key compiles it);
-//            several ("1-7", "1,3,7", "all" for 1 to 7 and R, the
-//            reference) give the technique table instead: each one at three
+// --technique  one of Brightfold's techniques by its key, 1 to 7, measured
+//            as ours (its section of the fragment shader, as its key
+//            compiles it); several ("1-7", "1,3,7", "all" for every one of
+//            the technique table and R, the reference) give the technique
+//            table instead: each one at three
 //            cameras and two lights (or at --camera and --light), timed in
 //            alternating rounds
 // --camera, --light   measure one position only: drags in pixels from the
@@ -50,7 +51,7 @@
 
 #include "demos/Programs.h"
 #include "demos/parallax/Techniques.h"
-#include "tests/support/Files.h"
+#include "testkit/Files.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +81,7 @@ struct Options {
     std::string reference;
     std::string compare;
     std::string save;
-    std::vector<int> techniques;  // --technique, empty for the data's own shaders
+    std::vector<const TechniqueInfo*> techniques;  // --technique, empty for the data's own shaders
     bool single = false;
     Placement placement;
     Sweep sweep = Sweep::None;
@@ -266,8 +267,8 @@ void PrintHeading(const Options& options, bool timed, double emptyMs)
         std::printf("; supersampled reference %d x %d samples a pixel", options.supersample, options.supersample);
     }
     if (!options.techniques.empty()) {
-        const int technique = options.techniques[0];
-        std::printf("; ours technique %d, %s", technique, TechniqueName(static_cast<Technique>(technique)));
+        const TechniqueInfo& technique = *options.techniques[0];
+        std::printf("; ours technique %c, %s", technique.key, technique.name);
     }
     if (timed) {
         std::printf("; frame times: median of %d rounds of %d frames, empty frame %.2f ms", options.repetitions,
@@ -445,7 +446,7 @@ int main(int argc, char** argv)
     const std::string ours = options.techniques.empty() ? options.data : technique.Path();
     std::string failure;
     if ((!options.techniques.empty() &&
-         !MakeDataFolder(technique, options.data, options.data, 0, failure, options.techniques[0])) ||
+         !MakeDataFolder(technique, options.data, options.data, 0, failure, options.techniques[0]->technique)) ||
         !MakeReferenceFolder(reference, options.data, options.reference, options.density, failure) ||
         (doubledCheck && !MakeDataFolder(doubled, options.data, options.data, options.density * 2, failure)) ||
         (!options.compare.empty() && !MakeDataFolder(compared, options.data, options.compare, 0, failure))) {

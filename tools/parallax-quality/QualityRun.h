@@ -5,7 +5,7 @@
 
 #include "tools/parallax-quality/QualityScene.h"
 
-#include "tests/support/TempFolder.h"
+#include "testkit/TempFolder.h"
 
 #include <cstddef>
 #include <string>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "demos/parallax/ParallaxDemo.h"
-#include "tests/support/SceneWindow.h"
+#include "testkit/SceneWindow.h"
 
 #include <chrono>
 #include <string>

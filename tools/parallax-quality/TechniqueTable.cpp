@@ -12,16 +12,13 @@
 
 namespace {
 
-bool ParseNumber(const std::string& text, int& value)
+// A technique's key, or R: its character.
+bool ParseKey(const std::string& text, char& key)
 {
-    if (text == "R") {
-        value = kReferenceRow;
-        return true;
-    }
-    if (text.size() != 1 || text[0] < '1' || text[0] > '0' + kTechniques) {
+    if (text.size() != 1 || (text != "R" && TechniqueForKey(text[0]) == nullptr)) {
         return false;
     }
-    value = text[0] - '0';
+    key = text[0];
     return true;
 }
 
@@ -33,12 +30,12 @@ std::string PositionText(const Placement& p)
     return std::to_string(p.cameraDx) + ", " + std::to_string(p.cameraDy) + " / " + light;
 }
 
-std::string RowName(int technique)
+std::string RowName(const TechniqueInfo* technique)
 {
     if (technique == kReferenceRow) {
         return "R: Reference";
     }
-    return std::to_string(technique) + ": " + TechniqueName(static_cast<Technique>(technique));
+    return std::string(1, technique->key) + ": " + technique->name;
 }
 
 void PrintHeader(const std::vector<Placement>& positions)
@@ -74,12 +71,12 @@ bool TimeAt(SceneWindow<ParallaxDemo>& gl, const std::string& folder, const std:
 
 }  // namespace
 
-bool ParseTechniques(const std::string& text, std::vector<int>& techniques)
+bool ParseTechniques(const std::string& text, std::vector<const TechniqueInfo*>& techniques)
 {
     techniques.clear();
     if (text == "all") {
-        for (int technique = 1; technique <= kTechniques; ++technique) {
-            techniques.push_back(technique);
+        for (const TechniqueInfo& technique : kTechniqueTable) {
+            techniques.push_back(&technique);
         }
         techniques.push_back(kReferenceRow);
         return true;
@@ -92,19 +89,27 @@ bool ParseTechniques(const std::string& text, std::vector<int>& techniques)
         }
         const std::string item = text.substr(at, end - at);
         const std::size_t dash = item.find('-');
-        int first = 0;
-        int last = 0;
+        char first = 0;
+        char last = 0;
         if (dash == std::string::npos) {
-            if (!ParseNumber(item, first)) {
+            if (!ParseKey(item, first)) {
                 return false;
             }
-            last = first;
-        } else if (!ParseNumber(item.substr(0, dash), first) || !ParseNumber(item.substr(dash + 1), last) ||
-                   first == kReferenceRow || last < first) {
-            return false;
-        }
-        for (int technique = first; technique <= last; ++technique) {
-            techniques.push_back(technique);
+            if (first == 'R') {
+                techniques.push_back(kReferenceRow);
+            } else {
+                techniques.push_back(TechniqueForKey(first));
+            }
+        } else {
+            if (!ParseKey(item.substr(0, dash), first) || !ParseKey(item.substr(dash + 1), last) || first == 'R' ||
+                last == 'R' || last < first) {
+                return false;
+            }
+            for (char key = first; key <= last; ++key) {
+                if (TechniqueForKey(key) != nullptr) {
+                    techniques.push_back(TechniqueForKey(key));
+                }
+            }
         }
         at = end + 1;
     }
@@ -133,11 +138,11 @@ int RunTechniqueTable(SceneWindow<ParallaxDemo>& gl, const TechniqueRun& run)
         std::fprintf(stderr, "parallax_quality: %s\n", failure.c_str());
         return 1;
     }
-    for (const int technique : run.techniques) {
+    for (const TechniqueInfo* technique : run.techniques) {
         folders.push_back(std::make_unique<TempFolder>("parallax-quality-technique"));
         const bool made = technique == kReferenceRow
                               ? MakeDataFolder(*folders.back(), run.data, run.data, run.density, failure)
-                              : MakeDataFolder(*folders.back(), run.data, run.data, 0, failure, technique);
+                              : MakeDataFolder(*folders.back(), run.data, run.data, 0, failure, technique->technique);
         if (!made) {
             std::fprintf(stderr, "parallax_quality: %s\n", failure.c_str());
             return 1;
@@ -194,8 +199,8 @@ int RunTechniqueTable(SceneWindow<ParallaxDemo>& gl, const TechniqueRun& run)
         std::printf("\n");
     }
 
-    // The outline of 1 to 5 is the square's: its pixels that the reference
-    // leaves out dominate their figures. Over the pixels both show, the
+    // The outline of the techniques that do not march is the square's: its
+    // pixels that the reference leaves out dominate their figures. Over the pixels both show, the
     // shading alone.
     std::printf("\nPSNR dB over the pixels both frames show:\n\n");
     PrintHeader(run.positions);

@@ -6,14 +6,18 @@
 
 #include "tools/parallax-quality/QualityScene.h"
 
+#include "demos/parallax/Techniques.h"
+
 #include <string>
 #include <vector>
 
-// "3", "1,3,7", "2-5", "1-7,R" or "all" (1 to 7 and R): the techniques, in
-// order, R for the reference itself (its frame time; its PSNR is the
-// reference's against itself). False for anything else.
-bool ParseTechniques(const std::string& text, std::vector<int>& techniques);
-constexpr int kReferenceRow = 0;  // R's place in the list
+// "3", "1,3,7", "2-5", "1-7,R" or "all" (the technique table's, in its
+// order, and R): the techniques by their keys, in order, R for the
+// reference itself (its frame time; its PSNR is the reference's against
+// itself). A range takes every technique whose key lies in it. False for
+// anything else.
+bool ParseTechniques(const std::string& text, std::vector<const TechniqueInfo*>& techniques);
+constexpr const TechniqueInfo* kReferenceRow = nullptr;  // R in the list
 
 // Three cameras (face-on, 45 and 75 degrees) under two lights (the start,
 // and straight over the wall).
@@ -21,7 +25,7 @@ std::vector<Placement> TechniquePositions();
 
 struct TechniqueRun {
     std::string data;  // the four data files
-    std::vector<int> techniques;
+    std::vector<const TechniqueInfo*> techniques;
     std::vector<Placement> positions;
     int density = 8;   // the reference's samples per texel
     int frames = 30;

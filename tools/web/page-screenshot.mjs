@@ -4,7 +4,7 @@
 //   node tools/web/page-screenshot.mjs SITE_DIR PROGRAM OUT.png [WIDTH HEIGHT]
 import fs from 'node:fs';
 
-import { Browser } from '../../tests/support/web/browser.mjs';
+import { Browser } from '../../testkit/web/browser.mjs';
 import { serve } from './server.mjs';
 
 const [siteDir, name, out, width = '1280', height = '960'] = process.argv.slice(2);

@@ -9,7 +9,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 export const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const webDir = path.join(sourceDir, 'platform/web');
+const webDir = path.join(sourceDir, 'site');
 
 // The programs, one record a line: name, width, height, title, data files, summary.
 export function readProgramTable(binDir) {
@@ -77,7 +77,7 @@ function checkGallery(programs) {
   const gallery = fs.readFileSync(path.join(webDir, 'index.html'), 'utf8');
   const listed = [...gallery.matchAll(/data-program="([^"]+)"/g)].map((m) => m[1]);
   for (const program of programs) {
-    if (!listed.includes(program.name)) throw new Error(`the gallery (platform/web/index.html) has no entry for ${program.name}`);
+    if (!listed.includes(program.name)) throw new Error(`the gallery (site/index.html) has no entry for ${program.name}`);
   }
   for (const name of listed) {
     if (!programs.some((p) => p.name === name)) throw new Error(`the gallery lists ${name}, which is no program`);
@@ -88,8 +88,8 @@ function checkGallery(programs) {
 // given, is where the programs' data files are taken from instead of binDir;
 // only, when given, limits the site to those programs; programs, when
 // given, are the records to use instead of binDir's table (the tests' probe
-// programs), and no gallery is written.
-export function buildSite({ binDir, siteDir, dataDir = binDir, only = null, programs: records = null }) {
+// programs), and no gallery is written. version is the one the gallery names.
+export function buildSite({ binDir, siteDir, dataDir = binDir, only = null, programs: records = null, version = 'unversioned' }) {
   const programs = (records || readProgramTable(binDir)).filter((p) => !only || only.includes(p.name));
   fs.rmSync(siteDir, { recursive: true, force: true });
   fs.mkdirSync(siteDir, { recursive: true });
@@ -109,7 +109,8 @@ export function buildSite({ binDir, siteDir, dataDir = binDir, only = null, prog
   for (const file of ['page.css', 'page.js']) copy(path.join(webDir, file), path.join(siteDir, file));
   if (!only && !records) {
     checkGallery(programs);
-    copy(path.join(webDir, 'index.html'), path.join(siteDir, 'index.html'));
+    const gallery = fs.readFileSync(path.join(webDir, 'index.html'), 'utf8');
+    fs.writeFileSync(path.join(siteDir, 'index.html'), gallery.replaceAll('{{VERSION}}', escapeHtml(version)));
     for (const program of programs) {
       const picture = `${program.name.toLowerCase()}.png`;
       copy(path.join(sourceDir, 'docs', picture), path.join(siteDir, 'pictures', picture));

@@ -6,13 +6,19 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { Browser } from './browser.mjs';
+import { Browser } from '../../../testkit/web/browser.mjs';
 import { serve } from '../../../tools/web/server.mjs';
 import { readProgramTable } from '../../../tools/web/site.mjs';
 
 // The site the build wrote (VELKOR_WEB_SITE, set by ctest) and its programs.
 export const siteDir = process.env.VELKOR_WEB_SITE || path.resolve('build-web/site');
 export const programDir = process.env.VELKOR_PROGRAM_DIR || path.resolve('build-web/bin');
+
+// The names of the programs, from the table the build writes: the suites
+// that hold for every program run over it.
+export function programNames() {
+  return readProgramTable(programDir).map((p) => p.name);
+}
 
 export function program(name) {
   const found = readProgramTable(programDir).find((p) => p.name === name);
@@ -21,9 +27,15 @@ export function program(name) {
 }
 
 // Serves a site (and extra pages, by path) for the length of fn(server);
-// the server is closed after.
+// the server is closed after. The site ctest names may be served already,
+// by another server (VELKOR_WEB_URL, as the release archive's test serves
+// it with tools/web-serve): its pages are then fetched from there.
 export async function withServer(dir, fn, extra = {}) {
   assert.ok(fs.existsSync(dir) && fs.readdirSync(dir).length > 0, `no site in ${dir}`);
+  const external = process.env.VELKOR_WEB_URL;
+  if (external && path.resolve(dir) === path.resolve(siteDir) && Object.keys(extra).length === 0) {
+    return await fn({ url: external.endsWith('/') ? external : external + '/' });
+  }
   const server = await serve(dir, 0, extra);
   try {
     return await fn(server);
@@ -239,7 +251,7 @@ export class ProgramPage {
   }
 }
 
-// Colours as the native tests judge them (tests/support/*Colours.h).
+// Colours as the native tests judge them (testkit/*Colours.h).
 export const colours = {
   background: (c) => c[0] === 0 && c[1] === 0 && c[2] === 0,
   brickRed: (c) => c[0] > c[1] + 25 && c[0] > c[2] + 25,

@@ -1,0 +1,187 @@
+// Stampfield's keys on a real context, natively and on the browser's WebGL
+// (its float textures and vertex texture units): the GPU displacement
+// drawing the CPU's picture, C flattening the map, the overlay naming the
+// technique and hiding without a trace.
+#include "tests/displacement/StampfieldKeys.h"
+
+#include "testkit/StampfieldColours.h"
+#include "tests/support/OverlayReader.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// How two frames of the grid differ: pixels where one shows black (a grid
+// line, or the background) and the other the grid's fill, and pixels where
+// both show fill in colours one step, or more, apart.
+struct GridDifference {
+    int blackOrNot = 0;
+    int fillOneStep = 0;
+    int fillMore = 0;
+};
+
+GridDifference Compare(const RgbImage& a, const RgbImage& b)
+{
+    GridDifference d;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            const Rgb p = a.Pixel(x, y);
+            const Rgb q = b.Pixel(x, y);
+            if ((Brightness(p) == 0) != (Brightness(q) == 0)) {
+                ++d.blackOrNot;
+            } else if (!Near(p, q, 1)) {
+                ++d.fillMore;
+            } else if (!Near(p, q, 0)) {
+                ++d.fillOneStep;
+            }
+        }
+    }
+    return d;
+}
+
+// Whether the renderer draws a frame alike every time: llvmpipe does, the
+// browser's SwiftShader does not (FrameAndNoise).
+#ifdef __EMSCRIPTEN__
+constexpr bool kFramesRepeat = false;
+#else
+constexpr bool kFramesRepeat = true;
+#endif
+
+// The frame at the clock, and how far this renderer's own frames of it
+// stray from one another. SwiftShader, the browser's renderer here, does
+// not draw a frame twice alike: where a grid line lies on the filled cells
+// it shows now the line and now the cell, some hundreds of pixels from
+// frame to frame; llvmpipe draws every frame alike.
+RgbImage FrameAndNoise(SceneWindow<DisplacementDemo>& gl, double clock, int* noise)
+{
+    const RgbImage frame = gl.FrameAt(clock);
+    *noise = 0;
+    for (int n = 0; n < 3; ++n) {
+        const GridDifference again = Compare(gl.FrameAt(clock), frame);
+        EXPECT_EQ(again.fillMore + again.fillOneStep, 0) << "the fill's colours are always the same";
+        *noise = std::max(*noise, again.blackOrNot);
+    }
+    return frame;
+}
+
+// The same picture of the grid: the fill's colours the same but for a rare
+// pixel one step apart in one channel (where the GPU's interpolation rounds
+// otherwise), and the grid's lines and outline where they are, up to what
+// the renderer's own noise moves them. On llvmpipe, which has none, every
+// pixel but at most `oneStep` is the same to the step.
+void ExpectSameGrid(const char* what, const RgbImage& a, const RgbImage& b, int noise, int oneStep = 8)
+{
+    const GridDifference d = Compare(a, b);
+    EXPECT_EQ(d.fillMore, 0) << what;
+    EXPECT_LE(d.fillOneStep, 8) << what;
+    EXPECT_LE(d.blackOrNot, 8 + 2 * noise) << what << ", renderer noise " << noise;
+    if (kFramesRepeat) {
+        EXPECT_EQ(CountDifferent(a, b, 1), 0) << what;
+        EXPECT_LE(CountDifferent(a, b, 0), oneStep) << what;
+    }
+}
+
+// The GPU's grid is the CPU's: the same picture at several turns, after
+// strokes made with either technique. Natively and in the browser the
+// context offers float textures and vertex texture units, so the GPU
+// technique is taken.
+TEST_F(StampfieldKeys, GpuDisplacementDrawsTheCpuPicture)
+{
+    for (const double clock : {0.0, 3.3, 9.1}) {
+        SCOPED_TRACE("clock " + std::to_string(clock));
+        int noise = 0;
+        const RgbImage flat = FrameAndNoise(*this, clock, &noise);
+        PressHidden('2');
+        ASSERT_EQ(scene->technique, DisplacementDemo::Technique::Gpu) << scene->textOverlay.Line(3);
+        ExpectSameGrid("flat", FrameAt(clock), flat, noise);
+
+        // Painted while on the GPU, then drawn by the CPU again, and back.
+        Paint(static_cast<int>(clock));
+        const RgbImage gpu = FrameAt(clock);
+        PressHidden('1');
+        const RgbImage cpu = FrameAndNoise(*this, clock, &noise);
+        EXPECT_GT(cpu.Count(IsGridRed), 500);
+        ExpectSameGrid("painted", gpu, cpu, noise);
+        Paint(5);
+        const RgbImage cpuAgain = FrameAndNoise(*this, clock, &noise);
+        PressHidden('2');
+        ExpectSameGrid("painted again", FrameAt(clock), cpuAgain, noise);
+        PressHidden('1');
+    }
+}
+
+// C flattens the map with either technique: heights, both textures and the
+// grid, so the frame is the start's again.
+TEST_F(StampfieldKeys, ClearFlattensTheMap)
+{
+    int noise = 0;
+    const RgbImage start = FrameAndNoise(*this, 1.0, &noise);
+    for (const int technique : {'1', '2'}) {
+        SCOPED_TRACE(std::string("technique ") + static_cast<char>(technique));
+        PressHidden(technique);
+        Paint();
+        ASSERT_GT(FrameAt(1.0).Count(IsGridRed), 500);
+        PressHidden('C');
+        const RgbImage cleared = FrameAt(1.0);
+        ExpectSameGrid("cleared", cleared, start, noise, 0);
+        EXPECT_EQ(cleared.Count(IsGridRed), 0);
+        EXPECT_EQ(BrightestInPanel(cleared), 0);
+        for (int n = 0; n < 64 * 64; ++n) {
+            ASSERT_EQ(scene->heightMap.heights[n], 0.0f) << n;
+        }
+        for (int k = 0; k < scene->grid->vertexCount; ++k) {
+            ASSERT_EQ(scene->grid->positions[k].y, 0.0f) << k;
+            ASSERT_EQ(scene->grid->colours[4 * k + 2], 255) << k;
+        }
+    }
+}
+
+// The overlay names the technique in use, the stroke's costs, the frame
+// time and the keys, within 520 x 80 of the top-left corner; H hides it,
+// C changes nothing in it while it is hidden, and H shows it again.
+TEST_F(StampfieldKeys, OverlayNamesTheTechniqueAndHides)
+{
+    const RgbImage without = FrameAt(0.0);
+    scene->KeyDown('C');
+    std::vector<std::string> lines = ReadOverlay(FrameAt(0.0));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "1: CPU displacement");
+    EXPECT_EQ(lines[1], "stroke: paint in the panel to time one");
+    EXPECT_EQ(lines[2], "frame: measuring");
+    EXPECT_EQ(lines[3], "keys 1-2 technique, C clear, H overlay");
+
+    scene->PaintAt(75, kHeight - 75);
+    lines = ReadOverlay(FrameAt(0.0));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1].rfind("stroke: displace ", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find(" us + upload "), std::string::npos) << lines[1];
+
+    scene->KeyDown('2');
+    for (int n = 0; n < 30; ++n) {
+        Frame(0.02);
+    }
+    lines = ReadOverlay(Frame(0.02).Flipped());
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "2: GPU displacement");
+    EXPECT_EQ(lines[1].rfind("stroke: upload ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2], "frame 20.00 ms");
+    EXPECT_EQ(lines[3], "keys 1-2 technique, C clear, H overlay");
+    EXPECT_LE(scene->textOverlay.BandWidth(), 520);
+    EXPECT_LE(scene->textOverlay.BandHeight(), 80);
+
+    // A stroke on the GPU times its upload alone.
+    scene->PaintAt(75, kHeight - 75);
+    lines = ReadOverlay(FrameAt(0.0));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1].rfind("stroke: upload ", 0), 0u) << lines[1];
+
+    scene->KeyDown('H');
+    scene->KeyDown('C');
+    EXPECT_TRUE(NoOverlay(FrameAt(0.0), without));
+    scene->KeyDown('H');
+    EXPECT_EQ(OverlayLine(FrameAt(0.0), 0), "2: GPU displacement");
+}
+
+}  // namespace
