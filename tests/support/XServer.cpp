@@ -11,9 +11,8 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <unistd.h>
-
 #include <sys/random.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -49,15 +48,14 @@ std::vector<std::uint8_t> CookieEntry()
         }
         got += n > 0 ? static_cast<std::size_t>(n) : 0;
     }
-    std::vector<std::uint8_t> entry;
+    std::vector<std::uint8_t> entry = {0xFF, 0xFF};  // FamilyWild
     auto counted = [&entry](const std::uint8_t* bytes, std::size_t length) {
         entry.push_back(static_cast<std::uint8_t>(length >> 8));
         entry.push_back(static_cast<std::uint8_t>(length & 0xFF));
         entry.insert(entry.end(), bytes, bytes + length);
     };
-    entry = {0xFF, 0xFF};  // FamilyWild
-    counted(nullptr, 0);   // any address
-    counted(nullptr, 0);   // any display number
+    counted(nullptr, 0);  // any address
+    counted(nullptr, 0);  // any display number
     const std::string scheme = "MIT-MAGIC-COOKIE-1";
     counted(reinterpret_cast<const std::uint8_t*>(scheme.data()), scheme.size());
     counted(cookie, sizeof cookie);
