@@ -39,6 +39,15 @@ private:
         if (!IsWindow(window_)) {
             return true;
         }
+        // Wine drops its record only once this thread has read the X
+        // server's DestroyNotify, and it reads only while it takes in input.
+        // The message pass just before can stop short of it: the unmap and
+        // focus loss of a destroyed fullscreen window come first, and Wine
+        // returns once it has handled them, with the DestroyNotify still
+        // unread. A wait that ends at once makes it read what has come since,
+        // so the frame about to be drawn is not drawn into a window already
+        // gone. On Windows the wait only asks whether input is waiting.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
         const bool hasHostWindow = GetPropA(window_, kWineHostWindow) != nullptr;
         if (hasHostWindow) {
             hadHostWindow_ = true;
