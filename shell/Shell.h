@@ -7,6 +7,7 @@
 #include "platform/ErrorText.h"
 #include "platform/Win32.h"
 #include "shell/CommandLine.h"
+#include "shell/DisplayModeGuard.h"
 #include "shell/FrameTime.h"
 #include "shell/ProgramInfo.h"
 #include "shell/PixelFormat.h"
@@ -102,6 +103,7 @@ public:
 
 private:
     static int StartupFailed(const ProgramInfo& program, const char* what);
+    static void GiveBackDisplayMode();
     static const char* PlatformReason(char* text, DWORD size);
     static void DeleteScene();
     static void RouteKey(Scene* scene, WPARAM key, LPARAM lParam);
@@ -130,6 +132,14 @@ int Shell<Scene, Routing>::StartupFailed(const ProgramInfo& program, const char*
         std::fprintf(stderr, "%s: start-up failed: %s\n", program.name, what);
     }
     return 1;
+}
+
+// The display mode the run switched goes back, and its guard ends.
+template <class Scene, class Routing>
+void Shell<Scene, Routing>::GiveBackDisplayMode()
+{
+    ChangeDisplaySettingsA(nullptr, 0);
+    DisplayModeGuard::Release();
 }
 
 // The platform's own words for why its last operation failed (no display to
@@ -170,6 +180,13 @@ template <class Scene, class Routing>
 int Shell<Scene, Routing>::WinMain(HINSTANCE instance, const char* commandLine, const ProgramInfo& program,
                                    void (*beforeInit)())
 {
+#ifdef _WIN32
+    // A fullscreen run's guard (DisplayModeGuard.h) is the program started
+    // again; it starts nothing of the program.
+    if (HANDLE mutex = DisplayModeGuard::GuardedBy(commandLine)) {
+        return DisplayModeGuard::Guard(mutex);
+    }
+#endif
     const CommandLineAnswer answer = ReadCommandLine(program, commandLine);
     if (!answer.start) {
         return PrintForUser(program.title, answer.text) ? answer.exitCode : 1;
@@ -227,6 +244,8 @@ int Shell<Scene, Routing>::WinMain(HINSTANCE instance, const ProgramInfo& progra
             MessageBoxA(nullptr, "Failed to create a fullscreen window; switching to windowed...", nullptr,
                         MB_OK | MB_ICONERROR);
             Fullscreen = false;
+        } else {
+            DisplayModeGuard::Start();
         }
     }
 
@@ -250,7 +269,7 @@ int Shell<Scene, Routing>::WinMain(HINSTANCE instance, const ProgramInfo& progra
         char reason[256];
         const char* why = PlatformReason(reason, sizeof reason);
         if (Fullscreen) {
-            ChangeDisplaySettingsA(nullptr, 0);
+            GiveBackDisplayMode();
         }
         DeleteScene();
         return StartupFailed(program, why != nullptr ? why : "the window could not be created");
@@ -268,7 +287,7 @@ int Shell<Scene, Routing>::WinMain(HINSTANCE instance, const ProgramInfo& progra
     // 9. The scene's resources.
     if (!CurrentDemo<Scene>->Init()) {
         if (Fullscreen) {
-            ChangeDisplaySettingsA(nullptr, 0);
+            GiveBackDisplayMode();
         }
         DeleteScene();
         return StartupFailed(program, "the scene did not initialise");
@@ -326,14 +345,14 @@ int Shell<Scene, Routing>::EndRun(bool windowLost)
     // it, and under Wine releasing the context can fail on that: the display
     // mode is given back first.
     if (windowLost && Fullscreen) {
-        ChangeDisplaySettingsA(nullptr, 0);
+        GiveBackDisplayMode();
         Fullscreen = false;
     }
     wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(GLContext);
 
     if (Fullscreen) {
-        ChangeDisplaySettingsA(nullptr, 0);
+        GiveBackDisplayMode();
     }
     return static_cast<int>(QuitCode);
 }
