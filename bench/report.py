@@ -140,8 +140,7 @@ def main(paths):
     floors = floor_rows(m)
     if floors:
         print()
-        print("Each frame against its floor, the least its picture costs on the same renderer "
-              "(timed interleaved with it):")
+        print("Each frame against its floor, the least its picture costs on the same renderer:")
         print()
         print_table([("frame", "median", "floor", "floor's median", "frame / floor")] + floors)
         print()
