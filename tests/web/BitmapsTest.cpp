@@ -1,18 +1,18 @@
-// Bitmaps in the browser (glRasterPos, glBitmap, GLUT's bitmap font), which
-// WebGL has no notion of and the web backend draws itself
-// (platform/web/gl/GlFixes.js): every pixel of the window against the
-// picture worked out here from the bits, as OpenGL defines it, on a real
-// WebGL context in headless Chromium; and Mirrorcopy's read-out against the
-// picture OpenGL's own bitmaps draw of it (fixtures/fps-readout.txt, held to
-// Mesa's by mirrorcopy_scene).
+// Bitmaps in the browser (glRasterPos, glBitmap), which WebGL has no notion
+// of and the web backend draws itself (platform/web/gl/Bitmaps.js): every
+// pixel of the window against the picture worked out here from the bits, as
+// OpenGL defines it, on a real WebGL context in headless Chromium; and
+// Mirrorcopy's first read-out, GLUT's Helvetica 18 through them, against
+// the picture OpenGL's own bitmaps draw of it (fixtures/fps-readout.txt,
+// held to Mesa's by mirrorcopy_scene).
 #include "platform/GLee.h"
 #include "testkit/GlTestWindow.h"
+#include "testkit/MirrorcopyColours.h"
 #include "tests/support/ReadOutPicture.h"
+#include "tests/texturecopy/MirrorcopyWindow.h"
 
-#include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -283,51 +283,21 @@ TEST_F(WebBitmaps, RunsOfBitmapsDrawEveryOneInTurn)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-// Mirrorcopy's first read-out drawn as its DrawFps draws it (white from the
-// window's lower-left corner through an orthographic 100 x 100, lighting
-// and texturing off, the depth test on) is the picture OpenGL's own
-// bitmaps give, pixel for pixel; nothing else in the window is lit.
-TEST(WebReadOut, IsThePictureOpenGlDraws)
+// Mirrorcopy's scene started as the shell starts it: its first frame's
+// read-out is the picture OpenGL's own bitmaps give, pixel for pixel, as
+// natively (mirrorcopy_scene).
+class WebReadOut : public MirrorcopyWindow {};
+
+TEST_F(WebReadOut, IsThePictureOpenGlDraws)
 {
     ReadOutPicture picture;
     std::string failure;
     ASSERT_TRUE(LoadReadOutPicture("/fixtures/fps-readout.txt", picture, failure)) << failure;
-    GlTestWindow window;
-    const int width = 128;
-    const int height = 32;
-    ASSERT_TRUE(window.Open(width, height));
-    ASSERT_TRUE(GLeeInit());
-    char name[] = "bitmaps";
-    char* arguments[] = {name, nullptr};
-    int count = 1;
-    glutInit(&count, arguments);
-
-    glClearColor(0.7f, 0.3f, 0.3f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, 100.0, 0.0, 100.0, -100.0, 100.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glRasterPos2f(0.0f, 0.0f);
-    for (const char character : picture.text) {
-        glutBitmapCharacter(GLUT_BITMAP_HELVETICA_18, static_cast<unsigned char>(character));
-    }
-    const RgbImage frame = window.ReadBack(0, 0, width, height);
-    const auto white = [](const Rgb& c) { return c.r == 255 && c.g == 255 && c.b == 255; };
+    const RgbImage frame = Frame();
+    ASSERT_EQ(picture.text, FpsText());
+    const auto white = [](const Rgb& c) { return Near(c, kReadOutWhite, 0); };
     const std::vector<std::string> shown = PictureRows(frame, picture.Width(), picture.Height(), white);
     EXPECT_EQ(shown, picture.rows) << PictureText(shown);
-    int lit = 0;
-    for (const std::string& row : picture.rows) {
-        lit += static_cast<int>(std::count(row.begin(), row.end(), 'X'));
-    }
-    EXPECT_EQ(frame.Count(white), lit) << "lit pixels outside the read-out";
-    glDisable(GL_DEPTH_TEST);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace
