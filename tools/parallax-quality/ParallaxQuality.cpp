@@ -10,7 +10,7 @@
 //
 //   parallax_quality [--data DIR] [--technique LIST] [--camera DX DY] [--light DX DY]
 //                    [--sweep camera|light --to DX DY [--step N]]
-//                    [--reference DIR] [--supersample N] [--compare DIR]
+//                    [--reference DIR] [--supersample N] [--compare DIR | --floor]
 //                    [--density N] [--frames N] [--repetitions N] [--save DIR]
 //
 // --data     folder of the four data files (default: the programs' folder)
@@ -35,6 +35,10 @@
 // --compare  a folder holding another pair of shader sources (for example
 //            the previous ones), started beside ours in the same context and
 //            timed in turn with it at each position, with the ratio of the two
+// --floor    the same with Brightfold's floor in place of another pair: the
+//            wall drawn by a shader that fetches the colour image once
+//            (WallFloor.h), so the ratio is ours over what the wall's pixels
+//            cost before any shading
 // --density  reference samples per texel along the rays (default 8)
 // --frames   timed frames per position and repetition (default 30)
 // --repetitions  timing rounds; the table gives the medians (default 3)
@@ -48,6 +52,7 @@
 #include "tools/parallax-quality/QualityScene.h"
 #include "tools/parallax-quality/ScenePair.h"
 #include "tools/parallax-quality/TechniqueTable.h"
+#include "tools/parallax-quality/WallFloor.h"
 
 #include "demos/Programs.h"
 #include "demos/parallax/Techniques.h"
@@ -83,6 +88,7 @@ struct Options {
     std::string save;
     std::vector<const TechniqueInfo*> techniques;  // --technique, empty for the data's own shaders
     bool single = false;
+    bool floor = false;  // --floor: the compared scene is the floor
     Placement placement;
     Sweep sweep = Sweep::None;
     bool sweepEnd = false;
@@ -151,6 +157,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             }
             (arg == "--to" ? options.sweepEnd : options.single) = true;
             i += 2;
+        } else if (arg == "--floor") {
+            options.floor = true;
         } else if (arg == "--technique" && left >= 1) {
             if (!ParseTechniques(argv[++i], options.techniques)) {
                 return false;
@@ -184,7 +192,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
     }
     // A sweep needs its end, and an end means nothing without a sweep; a
     // supersampled reference of more than 8 x 8 is too slow to be meant.
-    return (options.sweep == Sweep::None) != options.sweepEnd && options.supersample <= 8;
+    // The floor is timed in place of a compared pair, so not with one, and
+    // a sweep times nothing.
+    return (options.sweep == Sweep::None) != options.sweepEnd && options.supersample <= 8 &&
+           !(options.floor && (!options.compare.empty() || options.sweep != Sweep::None));
 }
 
 std::string DragText(int dx, int dy)
@@ -298,11 +309,12 @@ std::string Aim(const Position& position, const FrameComparison& quality, bool& 
 void PrintTable(const Options& options, const std::vector<Row>& rows, double emptyMs)
 {
     PrintHeading(options, true, emptyMs);
-    const bool other = !options.compare.empty();
+    const bool other = !options.compare.empty() || options.floor;
     const bool doubled = options.reference.empty();
     const bool super = options.supersample > 1;
     std::printf("| camera | light | PSNR dB | MAE | > 32/255 | clipped | aim | met | frame ms |");
-    std::printf("%s%s%s\n", other ? " compared ms | ratio |" : "", doubled ? " reference x2: PSNR dB, > 32/255 |" : "",
+    const char* timedAgainst = !other ? "" : options.floor ? " floor ms | x floor |" : " compared ms | ratio |";
+    std::printf("%s%s%s\n", timedAgainst, doubled ? " reference x2: PSNR dB, > 32/255 |" : "",
                 super ? " supersampled: PSNR dB, reference's |" : "");
     std::printf("|---|---|---|---|---|---|---|---|---|%s%s%s\n", other ? "---|---|" : "", doubled ? "---|" : "",
                 super ? "---|" : "");
@@ -329,9 +341,9 @@ void PrintTable(const Options& options, const std::vector<Row>& rows, double emp
         for (const Row& row : rows) {
             ratios.push_back(Median(row.ratios));
         }
-        std::printf("\nFrame time against the compared shaders: median ratio %.2f, from %.2f to %.2f\n",
-                    Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
-                    *std::max_element(ratios.begin(), ratios.end()));
+        std::printf("\nFrame time against %s: median ratio %.2f, from %.2f to %.2f\n",
+                    options.floor ? "the floor" : "the compared shaders", Median(ratios),
+                    *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
     }
 }
 
@@ -397,14 +409,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: parallax_quality [--data DIR] [--technique LIST] [--camera DX DY] [--light DX DY]\n"
                      "                        [--sweep camera|light --to DX DY [--step N]]\n"
-                     "                        [--reference DIR] [--supersample N] [--compare DIR]\n"
+                     "                        [--reference DIR] [--supersample N] [--compare DIR | --floor]\n"
                      "                        [--density N] [--frames N] [--repetitions N] [--save DIR]\n");
         return 2;
     }
 
     if (options.techniques.size() > 1 || (options.techniques.size() == 1 && options.techniques[0] == kReferenceRow)) {
-        if (options.sweep != Sweep::None) {
-            std::fprintf(stderr, "parallax_quality: the technique table has no sweep; give one technique\n");
+        if (options.sweep != Sweep::None || options.floor) {
+            std::fprintf(stderr, "parallax_quality: the technique table has no sweep and no floor; give one technique\n");
             return 2;
         }
         SceneWindow<ParallaxDemo> gl;
@@ -449,7 +461,8 @@ int main(int argc, char** argv)
          !MakeDataFolder(technique, options.data, options.data, 0, failure, options.techniques[0]->technique)) ||
         !MakeReferenceFolder(reference, options.data, options.reference, options.density, failure) ||
         (doubledCheck && !MakeDataFolder(doubled, options.data, options.data, options.density * 2, failure)) ||
-        (!options.compare.empty() && !MakeDataFolder(compared, options.data, options.compare, 0, failure))) {
+        (!options.compare.empty() && !MakeDataFolder(compared, options.data, options.compare, 0, failure)) ||
+        (options.floor && !MakeWallFloorFolder(compared, options.data, failure))) {
         std::fprintf(stderr, "parallax_quality: %s\n", failure.c_str());
         return 1;
     }
@@ -491,7 +504,7 @@ int main(int argc, char** argv)
         return 0;
     }
     const double empty = EmptyFrameMilliseconds(gl.window, options.frames);
-    if (!(options.compare.empty() ? TimeOurs(gl, options, ours, rows)
+    if (!(options.compare.empty() && !options.floor ? TimeOurs(gl, options, ours, rows)
                                   : TimePair(gl.window, options, ours, compared.Path(), rows))) {
         return 1;
     }
