@@ -47,6 +47,25 @@ constexpr char Separator = '\\';
 constexpr char Separator = '/';
 #endif
 
+// Where an installed copy keeps its data: share/<project>/ beside the folder
+// that holds the program's bin/ folder (/usr/bin -> /usr/share/velkor).
+#ifndef VELKOR_SHARE_NAME
+#error "VELKOR_SHARE_NAME must come from the build"
+#endif
+std::string InstalledDataFolder(const std::string& programFolder)
+{
+    if (programFolder.empty()) {
+        return std::string();
+    }
+#ifdef _WIN32
+    const std::size_t separator = programFolder.find_last_of("\\/");
+#else
+    const std::size_t separator = programFolder.rfind('/');
+#endif
+    const std::string parent = separator == std::string::npos ? std::string() : programFolder.substr(0, separator);
+    return parent + Separator + "share" + Separator + VELKOR_SHARE_NAME;
+}
+
 bool HasFolder(const char* name)
 {
     return std::strchr(name, '/') != nullptr
@@ -72,12 +91,23 @@ std::string FindDataFile(const char* name)
     if (!beside.empty() && Exists(beside)) {
         return beside;
     }
+    const std::string installed = InstalledDataFolder(folder);
+    const std::string shared = installed.empty() ? std::string() : installed + Separator + name;
+    if (!shared.empty() && Exists(shared)) {
+        return shared;
+    }
     const std::string here = WorkingDirectory();
-    if (!folder.empty() && here == folder) {
-        SetLoadFailure("is not in the working directory, which is the program's folder (%s)", folder.c_str());
+    if (folder.empty()) {
+        SetLoadFailure("is not in the working directory (%s), and the program's folder is unknown",
+                       here.empty() ? "unknown" : here.c_str());
+    } else if (here == folder) {
+        SetLoadFailure("is in neither the working directory, which is the program's folder (%s), nor the "
+                       "installed data folder (%s)",
+                       folder.c_str(), installed.c_str());
     } else {
-        SetLoadFailure("is in neither the working directory (%s) nor the program's folder (%s)",
-                       here.empty() ? "unknown" : here.c_str(), folder.empty() ? "unknown" : folder.c_str());
+        SetLoadFailure("is in none of the working directory (%s), the program's folder (%s) and the installed "
+                       "data folder (%s)",
+                       here.empty() ? "unknown" : here.c_str(), folder.c_str(), installed.c_str());
     }
     return std::string();
 }

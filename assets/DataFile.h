@@ -8,9 +8,11 @@
 // Where a program's data file of this name is: the name itself when the
 // working directory holds anything of that name (a FIFO there is then
 // refused when opened, not passed over), else the file of that name in the
-// folder of the running executable when that one exists. Empty, with the
-// reason kept for LastLoadFailure naming both folders, when neither has it;
-// a name with a folder in it is taken as it is.
+// folder of the running executable when that one exists, else the one in
+// the installed data folder, share/<project>/ beside the executable's
+// folder (../share/velkor/ from bin/). Empty, with the reason kept for
+// LastLoadFailure naming all three places, when none has it; a name with a
+// folder in it is taken as it is.
 std::string FindDataFile(const char* name);
 
 // Opens the file at path for reading when it is a regular file. A FIFO or

@@ -22,6 +22,9 @@ function(velkor_program name scene source)
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   set_property(GLOBAL PROPERTY VELKOR_PROGRAM_OF_${folder} ${name})
   set_property(GLOBAL APPEND PROPERTY VELKOR_PROGRAM_FOLDERS ${folder})
+  if(NOT EMSCRIPTEN)
+    install(TARGETS ${name} RUNTIME DESTINATION ${VELKOR_INSTALL_BINDIR})
+  endif()
 endfunction()
 
 # velkor_build_tool(VAR TOOL): what the build runs for one of its own tools:

@@ -6,11 +6,13 @@
 
 #include "platform/ErrorText.h"
 #include "platform/Win32.h"
+#include "shell/CommandLine.h"
 #include "shell/FrameTime.h"
 #include "shell/ProgramInfo.h"
 #include "shell/PixelFormat.h"
 #include "shell/ShellState.h"
 #include "shell/StartupFailure.h"
+#include "shell/UserOutput.h"
 
 #include <cstdio>
 #include <cstring>
@@ -89,6 +91,11 @@ public:
     // given, is called once the window and its context exist, before the
     // scene's Init: for libraries that need a reachable display before first use.
     static int WinMain(HINSTANCE instance, const ProgramInfo& program, void (*beforeInit)() = nullptr);
+    // The same, once the command line (WinMain's argument text) has had its
+    // say: an option such as --version prints its answer and ends the
+    // program before anything of it starts.
+    static int WinMain(HINSTANCE instance, const char* commandLine, const ProgramInfo& program,
+                       void (*beforeInit)() = nullptr);
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
@@ -154,6 +161,17 @@ void Shell<Scene, Routing>::RouteKey(Scene* scene, WPARAM key, LPARAM lParam)
         (void)key;
         (void)lParam;
     }
+}
+
+template <class Scene, class Routing>
+int Shell<Scene, Routing>::WinMain(HINSTANCE instance, const char* commandLine, const ProgramInfo& program,
+                                   void (*beforeInit)())
+{
+    const CommandLineAnswer answer = ReadCommandLine(program, commandLine);
+    if (!answer.start) {
+        return PrintForUser(program.title, answer.text) ? answer.exitCode : 1;
+    }
+    return WinMain(instance, program, beforeInit);
 }
 
 template <class Scene, class Routing>

@@ -9,7 +9,7 @@ constexpr const ProgramInfo& kStampfield = *FindProgram("Stampfield");
 using StampfieldShell = Shell<DisplacementDemo, AbsoluteRouting<DisplacementDemo, &DisplacementDemo::PaintAt>>;
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int)
 {
-    return StampfieldShell::WinMain(instance, kStampfield);
+    return StampfieldShell::WinMain(instance, commandLine, kStampfield);
 }

@@ -10,7 +10,7 @@ using BrightfoldShell = Shell<ParallaxDemo, DeltaRouting<ParallaxDemo, &Parallax
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int)
 {
-    return BrightfoldShell::WinMain(instance, kBrightfold);
+    return BrightfoldShell::WinMain(instance, commandLine, kBrightfold);
 }

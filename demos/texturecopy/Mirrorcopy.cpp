@@ -17,7 +17,7 @@ using MirrorcopyShell =
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int)
 {
-    return MirrorcopyShell::WinMain(instance, kMirrorcopy, BeforeInit);
+    return MirrorcopyShell::WinMain(instance, commandLine, kMirrorcopy, BeforeInit);
 }

@@ -165,16 +165,25 @@ TEST_F(FindDataFileTest, FindsAFileBesideTheProgram)
     EXPECT_TRUE(std::filesystem::is_regular_file(path)) << found;
 }
 
-// In neither: nothing, and the reason names both folders.
-TEST_F(FindDataFileTest, NamesBothFoldersWhenNeitherHasTheFile)
+// In none: nothing, and the reason names all three places: the working
+// directory, the program's folder and the installed data folder beside it.
+TEST_F(FindDataFileTest, NamesAllThreePlacesWhenNoneHasTheFile)
 {
     EXPECT_EQ(FindDataFile("velkor-nowhere.txt"), "");
     const std::string reason = Reason();
-    const std::string lead = "is in neither the working directory (";
+    const std::string lead = "is in none of the working directory (";
     EXPECT_EQ(reason.rfind(lead, 0), 0u) << reason;
     const std::string leaf = std::filesystem::path(folder_.Path()).filename().string();
-    EXPECT_NE(reason.find(leaf + ") nor the program's folder ("), std::string::npos) << reason;
-    EXPECT_EQ(reason.back(), ')') << reason;
+    EXPECT_NE(reason.find(leaf + "), the program's folder ("), std::string::npos) << reason;
+    // The program's folder is tests/assets of the build: the data folder is tests/share/velkor.
+#ifdef _WIN32
+    const std::string installed = "tests\\share\\velkor)";
+#else
+    const std::string installed = "tests/share/velkor)";
+#endif
+    EXPECT_NE(reason.find("assets) and the installed data folder ("), std::string::npos) << reason;
+    ASSERT_GE(reason.size(), installed.size());
+    EXPECT_EQ(reason.substr(reason.size() - installed.size()), installed) << reason;
 }
 
 // A name with a folder in it is the caller's path, looked for nowhere else.

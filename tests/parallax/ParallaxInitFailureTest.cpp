@@ -158,15 +158,17 @@ TEST_P(BrightfoldInitFailure, InitFailsAndNamesTheCause)
             EXPECT_NE(std::string(reason).find(part), std::string::npos) << "reason: " << reason;
         }
     }
-    // A missing file is named first, with both places it was looked for:
-    // the working directory, which is the test's folder, and the folder of
-    // the test program.
+    // A missing file is named first, with the places it was looked for:
+    // the working directory, which is the test's folder, the folder of the
+    // test program and the installed data folder beside it.
     const bool missing = c.image == nullptr && c.contents == nullptr;
     if (missing) {
         const std::string text = reason;
         EXPECT_EQ(text.rfind(std::string(c.file) + " ", 0), 0u) << "reason: " << reason;
         const std::string leaf = folder.Path().substr(folder.Path().find_last_of("/\\") + 1);
-        EXPECT_NE(text.find(leaf + ") nor"), std::string::npos) << "the working directory is named: " << reason;
+        EXPECT_NE(text.find(leaf + "), the program's folder"), std::string::npos)
+            << "the working directory is named: " << reason;
+        EXPECT_NE(text.find(") and the installed data folder ("), std::string::npos) << reason;
     }
 
     // What Init made before it gave up goes with the scene.
@@ -189,13 +191,13 @@ INSTANTIATE_TEST_SUITE_P(
     Causes, BrightfoldInitFailure,
     ::testing::Values(
         FailureCase{"MissingColourImage", ParallaxColorTextureFile, nullptr, nullptr, nullptr,
-                    {"parallax_color_texture.tga is in neither the working directory (", ") nor the program's folder ("}},
+                    {"parallax_color_texture.tga is in none of the working directory (", "), the program's folder ("}},
         FailureCase{"MissingNormBumpImage", ParallaxNormBumpTextureFile, nullptr, nullptr, nullptr,
-                    {"parallax_normbump_texture.tga is in neither the working directory (", ") nor the program's folder ("}},
+                    {"parallax_normbump_texture.tga is in none of the working directory (", "), the program's folder ("}},
         FailureCase{"MissingVertexShader", ParallaxVertexShaderFile, nullptr, nullptr, nullptr,
-                    {"parallax_vert_shad.txt is in neither the working directory (", ") nor the program's folder ("}},
+                    {"parallax_vert_shad.txt is in none of the working directory (", "), the program's folder ("}},
         FailureCase{"MissingFragmentShader", ParallaxFragmentShaderFile, nullptr, nullptr, nullptr,
-                    {"parallax_frag_shad.txt is in neither the working directory (", ") nor the program's folder ("}},
+                    {"parallax_frag_shad.txt is in none of the working directory (", "), the program's folder ("}},
         FailureCase{"EmptyVertexShader", ParallaxVertexShaderFile, "", nullptr, nullptr,
                     {"parallax_vert_shad.txt is empty", nullptr}},
         FailureCase{"NulInFragmentShader", ParallaxFragmentShaderFile, nullptr, FragmentWithNul, nullptr,

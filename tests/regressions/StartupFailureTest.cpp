@@ -14,6 +14,7 @@
 #include "tests/support/ProgramTest.h"
 
 #include <ostream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -302,8 +303,9 @@ TEST_F(StartupFailure, ADamagedFileBesideTheProgramIsNamedWithItsFolder)
         << failures[0];
 }
 
-// In neither place: the line names the file and both folders.
-TEST_F(StartupFailure, AFileInNeitherPlaceIsNamedWithBothFolders)
+// In none of the three places: the line names the file, both folders and
+// the installed data folder beside the program's (share/velkor of its parent).
+TEST_F(StartupFailure, AFileInNoPlaceIsNamedWithAllThreePlaces)
 {
     BrightfoldDataFolder programFolder;
     const std::string program = programFolder.CopyOfProgram("Brightfold");
@@ -311,9 +313,12 @@ TEST_F(StartupFailure, AFileInNeitherPlaceIsNamedWithBothFolders)
     const TempFolder workingDir("velkor-working");
     RunToExit(Brightfold(), workingDir.Path(), {}, program);
     EXPECT_EQ(exitCode_, 1);
+    const std::string installed =
+        std::filesystem::path(programFolder.Path()).parent_path().string() + "/share/velkor";
     EXPECT_EQ(run_.Stderr(),
-              "Brightfold: start-up failed: the scene did not initialise: parallax_color_texture.tga is in neither the "
-              "working directory (" + workingDir.Path() + ") nor the program's folder (" + programFolder.Path() + ")\n");
+              "Brightfold: start-up failed: the scene did not initialise: parallax_color_texture.tga is in none of "
+              "the working directory (" + workingDir.Path() + "), the program's folder (" + programFolder.Path() +
+              ") and the installed data folder (" + installed + ")\n");
 }
 
 // The same folder with nothing changed starts: the faults above are what

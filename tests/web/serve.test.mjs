@@ -50,6 +50,9 @@ test('web-serve serves the site on 127.0.0.1 and nothing outside it', async () =
     assert.equal(index.status, 200);
     assert.match(index.type, /^text\/html/);
     assert.match(index.body.toString(), /Velkor texturing demos/);
+    // The gallery names the release it belongs to.
+    assert.ok(process.env.VELKOR_VERSION, 'VELKOR_VERSION is not set');
+    assert.ok(index.body.toString().includes(`<p class="version">Velkor ${process.env.VELKOR_VERSION}</p>`));
     const wasm = await get(address + 'Mirrorcopy.wasm');
     assert.equal(wasm.status, 200);
     assert.equal(wasm.type, 'application/wasm');

@@ -294,8 +294,8 @@ TEST_F(WineProgram, BrightfoldFindsItsDataBesideItsExecutable)
     ExpectEscapeEndsWithZero();
 }
 
-// Neither there nor beside the executable: the line names both folders, in
-// Windows' own form.
+// Neither there nor beside the executable nor in the installed data folder
+// beside its folder: the line names all three, in Windows' own form.
 TEST_F(WineProgram, BrightfoldNamesBothFoldersWhenNeitherHasItsData)
 {
     const std::string exe = data.CopyOfProgram(Exe(kBrightfold));
@@ -306,10 +306,11 @@ TEST_F(WineProgram, BrightfoldNamesBothFoldersWhenNeitherHasItsData)
     const std::vector<std::string> failures = FailureLines("Brightfold", run.Stderr());
     ASSERT_EQ(failures.size(), 1u) << run.Stderr();
     const auto leaf = [](const TempFolder& folder) { return std::filesystem::path(folder.Path()).filename().string(); };
-    EXPECT_NE(failures[0].find("parallax_color_texture.tga is in neither the working directory ("), std::string::npos)
+    EXPECT_NE(failures[0].find("parallax_color_texture.tga is in none of the working directory ("), std::string::npos)
         << failures[0];
-    EXPECT_NE(failures[0].find(leaf(workingDir) + ") nor the program's folder ("), std::string::npos) << failures[0];
-    EXPECT_NE(failures[0].find(leaf(data) + ")"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find(leaf(workingDir) + "), the program's folder ("), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find(leaf(data) + ") and the installed data folder ("), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find("\\share\\velkor)"), std::string::npos) << failures[0];
 }
 
 // The build draws Brightfold's textures with a generator built for the build

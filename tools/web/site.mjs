@@ -88,8 +88,8 @@ function checkGallery(programs) {
 // given, is where the programs' data files are taken from instead of binDir;
 // only, when given, limits the site to those programs; programs, when
 // given, are the records to use instead of binDir's table (the tests' probe
-// programs), and no gallery is written.
-export function buildSite({ binDir, siteDir, dataDir = binDir, only = null, programs: records = null }) {
+// programs), and no gallery is written. version is the one the gallery names.
+export function buildSite({ binDir, siteDir, dataDir = binDir, only = null, programs: records = null, version = 'unversioned' }) {
   const programs = (records || readProgramTable(binDir)).filter((p) => !only || only.includes(p.name));
   fs.rmSync(siteDir, { recursive: true, force: true });
   fs.mkdirSync(siteDir, { recursive: true });
@@ -109,7 +109,8 @@ export function buildSite({ binDir, siteDir, dataDir = binDir, only = null, prog
   for (const file of ['page.css', 'page.js']) copy(path.join(webDir, file), path.join(siteDir, file));
   if (!only && !records) {
     checkGallery(programs);
-    copy(path.join(webDir, 'index.html'), path.join(siteDir, 'index.html'));
+    const gallery = fs.readFileSync(path.join(webDir, 'index.html'), 'utf8');
+    fs.writeFileSync(path.join(siteDir, 'index.html'), gallery.replaceAll('{{VERSION}}', escapeHtml(version)));
     for (const program of programs) {
       const picture = `${program.name.toLowerCase()}.png`;
       copy(path.join(sourceDir, 'docs', picture), path.join(siteDir, 'pictures', picture));

@@ -27,9 +27,15 @@ export function program(name) {
 }
 
 // Serves a site (and extra pages, by path) for the length of fn(server);
-// the server is closed after.
+// the server is closed after. The site ctest names may be served already,
+// by another server (VELKOR_WEB_URL, as the release archive's test serves
+// it with tools/web-serve): its pages are then fetched from there.
 export async function withServer(dir, fn, extra = {}) {
   assert.ok(fs.existsSync(dir) && fs.readdirSync(dir).length > 0, `no site in ${dir}`);
+  const external = process.env.VELKOR_WEB_URL;
+  if (external && path.resolve(dir) === path.resolve(siteDir) && Object.keys(extra).length === 0) {
+    return await fn({ url: external.endsWith('/') ? external : external + '/' });
+  }
   const server = await serve(dir, 0, extra);
   try {
     return await fn(server);
