@@ -20,9 +20,10 @@
 //            as ours (its section of the fragment shader, as its key
 //            compiles it); several ("1-7", "1,3,7", "all" for every one of
 //            the technique table and R, the reference) give the technique
-//            table instead: each one at three
-//            cameras and two lights (or at --camera and --light), timed in
-//            alternating rounds
+//            table instead: each one at three cameras and two lights and an
+//            oblique camera under the start light (or at --camera and
+//            --light), timed in alternating rounds, with the PSNR against the
+//            reference without self-shadow of those without it
 // --camera, --light   measure one position only: drags in pixels from the
 //            start, as the mouse would give them (either defaults to 0 0)
 // --sweep    the curve along a drag instead of the table: the camera (or the

@@ -124,6 +124,7 @@ std::vector<Placement> TechniquePositions()
             positions.push_back(Placement{0, cameraDy, lightDx, 0});
         }
     }
+    positions.push_back(Placement{150, 150, 0, 0});
     return positions;
 }
 
