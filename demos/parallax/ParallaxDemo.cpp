@@ -150,12 +150,7 @@ bool ParallaxDemo::Init()
         return false;
     }
     clock = 0.0;
-    cameraAzimuth = kStartAzimuth;
-    cameraPolar = kStartPolar;
-    lightX = kStartLightX;
-    lightZ = kStartLightZ;
-    cameraDrag = Drag();
-    lightDrag = Drag();
+    PlaceAtStart();
 
     mesh = CreatePlane(1.0f, 1.0f, 1, 1);
     if (mesh == nullptr) {
@@ -350,6 +345,17 @@ void ParallaxDemo::DrawView(GLhandleARB drawn)
 
     glEnable(GL_CULL_FACE);
     mesh->Draw(false, true, false, true);
+}
+
+// The start's camera and light, and no drags since.
+void ParallaxDemo::PlaceAtStart()
+{
+    cameraAzimuth = kStartAzimuth;
+    cameraPolar = kStartPolar;
+    lightX = kStartLightX;
+    lightZ = kStartLightZ;
+    cameraDrag = Drag();
+    lightDrag = Drag();
 }
 
 // Both drags multiply pixels by gains held as floats, in double precision,

@@ -124,6 +124,7 @@ public:
 
 private:
     void ReleaseAll();
+    void PlaceAtStart();
     void DrawView(GLhandleARB drawn);
 
     // The key hooks' work (ParallaxKeys.cpp).

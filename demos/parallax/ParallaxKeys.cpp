@@ -138,12 +138,7 @@ void ParallaxDemo::ToggleDifference()
 // the drags were; the technique, the relief and the steps stay.
 void ParallaxDemo::ReturnToStart()
 {
-    cameraAzimuth = kStartAzimuth;
-    cameraPolar = kStartPolar;
-    lightX = kStartLightX;
-    lightZ = kStartLightZ;
-    cameraDrag = Drag();
-    lightDrag = Drag();
+    PlaceAtStart();
     ForgetMeasure();
 }
 
