@@ -69,7 +69,8 @@ void ParallaxDemo::KeyDown(int key)
         // Figures start afresh: none of them mixes two techniques.
         frameMeter.Restart();
         lastClock = clock;
-        overlay.SetLine(kFrameLine, showingDifference ? "frame: not timed while D shows the error" : "frame: measuring");
+        overlay.SetLine(kFrameLine, "%s",
+                        showingDifference ? "frame: not timed while D shows the error" : "frame: measuring");
     }
 }
 
@@ -232,7 +233,7 @@ void ParallaxDemo::MeasureView()
     const bool fair = !TechniqueOf(technique).shadow;
     const GLhandleARB withoutShadow = fair ? techniques.Reference(shownProgram, ReferenceKind::ShadowFree) : 0;
     if (fair && withoutShadow == 0) {
-        overlay.SetLine(kShadowFreeLine, "no shadow-free reference: %s", techniques.Refusal());
+        overlay.SetLine(kShadowFreeLine, "no shadow-free: %s", techniques.Refusal());
     }
     // An error left from before would be taken for the read-back's.
     for (int n = 0; n < 16 && glGetError() != GL_NO_ERROR; ++n) {
@@ -287,7 +288,7 @@ bool ParallaxDemo::MakeDifference()
     framesToSkip = 2;
     const GLhandleARB reference = techniques.Reference(shownProgram);
     if (reference == 0) {
-        overlay.SetLine(kDifferenceLine, "D: no reference: %s", techniques.Refusal());
+        overlay.SetLine(kDifferenceLine, "D refused: %s", techniques.Refusal());
         overlay.Show();
         return false;
     }

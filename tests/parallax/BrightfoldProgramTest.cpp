@@ -184,15 +184,17 @@ TEST_F(BrightfoldProgram, KeysForTheViewTheReliefAndTheError)
 
     ASSERT_TRUE(TapKeyInWindow(XK_h));
     ASSERT_TRUE(TapKeyInWindow(XK_bracketright));
-    EXPECT_TRUE(WaitForOverlayLine(ParallaxDemo::kReliefLine, "depth 16 texels, steps x1 of 1-2 a texel")) << OverlayNow();
+    constexpr int kRelief = ParallaxDemo::kReliefLine;
+    EXPECT_TRUE(WaitForOverlayLine(kRelief, "depth 16 texels, steps x1 of 1-2 a texel")) << OverlayNow();
     ASSERT_TRUE(TapKeyInWindow(XK_equal));
-    EXPECT_TRUE(WaitForOverlayLine(ParallaxDemo::kReliefLine, "depth 16 texels, steps x2 of 1-2 a texel")) << OverlayNow();
+    EXPECT_TRUE(WaitForOverlayLine(kRelief, "depth 16 texels, steps x2 of 1-2 a texel")) << OverlayNow();
     ASSERT_TRUE(TapKeyInWindow(XK_minus));
     ASSERT_TRUE(TapKeyInWindow(XK_bracketleft));
-    EXPECT_TRUE(WaitForOverlayLine(ParallaxDemo::kReliefLine, "depth 14 texels, steps x1 of 1-2 a texel")) << OverlayNow();
+    EXPECT_TRUE(WaitForOverlayLine(kRelief, "depth 14 texels, steps x1 of 1-2 a texel")) << OverlayNow();
 
     ASSERT_TRUE(TapKeyInWindow(XK_d));
-    EXPECT_TRUE(WaitForOverlayLine(ParallaxDemo::kDifferenceLine, "D: error, blue <= 32/255 < yellow < red")) << OverlayNow();
+    EXPECT_TRUE(WaitForOverlayLine(ParallaxDemo::kDifferenceLine, "D: error, blue <= 32/255 < yellow < red"))
+        << OverlayNow();
     // The start technique against the reference: mostly black and blue.
     const RgbImage heat = Capture();
     const long wall = heat.Count([](const Rgb& c) { return !IsBackground(c); });

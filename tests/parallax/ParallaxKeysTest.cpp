@@ -359,16 +359,30 @@ INSTANTIATE_TEST_SUITE_P(
     Sections, BrightfoldRefusal,
     ::testing::Values(
         RefusalCase{"WarningInTechniqueThree",
-                    "#ifdef PARALLAX_OFFSET\n#extension GL_VELKOR_no_such_extension : warn\n#endif", '3', ParallaxDemo::kKeysLine,
+                    "#ifdef PARALLAX_OFFSET\n#extension GL_VELKOR_no_such_extension : warn\n#endif", '3',
+                    ParallaxDemo::kKeysLine,
                     "key 3 refused: its compile log has text"},
-        RefusalCase{"ErrorInTechniqueFour", "#ifdef PARALLAX_LAYERS\n#error not here\n#endif", '4', ParallaxDemo::kKeysLine,
+        RefusalCase{"ErrorInTechniqueFour", "#ifdef PARALLAX_LAYERS\n#error not here\n#endif", '4',
+                    ParallaxDemo::kKeysLine,
                     "key 4 refused: its shader did not compile"},
         RefusalCase{"WarningInTheReference",
-                    "#ifdef PARALLAX_REFERENCE\n#extension GL_VELKOR_no_such_extension : warn\n#endif", 'R', ParallaxDemo::kKeysLine,
+                    "#ifdef PARALLAX_REFERENCE\n#extension GL_VELKOR_no_such_extension : warn\n#endif", 'R',
+                    ParallaxDemo::kKeysLine,
                     "R refused: its compile log has text"},
         RefusalCase{"WarningInTheReferenceMeasured",
-                    "#ifdef PARALLAX_REFERENCE\n#extension GL_VELKOR_no_such_extension : warn\n#endif", 'Q', ParallaxDemo::kMeasureLine,
-                    "Q: no reference: its compile log has text"}),
+                    "#ifdef PARALLAX_REFERENCE\n#extension GL_VELKOR_no_such_extension : warn\n#endif", 'Q',
+                    ParallaxDemo::kMeasureLine,
+                    "Q: no reference: its compile log has text"},
+        // The shadow-free reference alone: its march's macro comes before
+        // the source's own defines, which the other reference has only there.
+        RefusalCase{"WarningInTheShadowFreeReferenceMeasured",
+                    "#if defined(PARALLAX_REFERENCE) && defined(PARALLAX_MARCH)\n"
+                    "#extension GL_VELKOR_no_such_extension : warn\n#endif",
+                    'Q', ParallaxDemo::kShadowFreeLine, "no shadow-free: its compile log has text"},
+        // D without its reference shows the picture again.
+        RefusalCase{"WarningInTheReferenceDifference",
+                    "#ifdef PARALLAX_REFERENCE\n#extension GL_VELKOR_no_such_extension : warn\n#endif", 'D',
+                    ParallaxDemo::kDifferenceLine, "D refused: its compile log has text"}),
     CaseName());
 
 }  // namespace
