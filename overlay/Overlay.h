@@ -8,13 +8,13 @@
 
 class Overlay {
 public:
-    static constexpr int kLines = 4;
+    static constexpr int kLines = 8;  // Brightfold uses them all; the others four
     static constexpr int kLineChars = 42;
     static constexpr int kScale = 2;    // screen pixels per font pixel
     static constexpr int kPadding = 4;  // pixels around the text, inside the band
     static constexpr int kCharWidth = 6 * kScale;
     static constexpr int kLineHeight = 9 * kScale;
-    // The band's greatest extent: 512 x 80 pixels.
+    // The band's greatest extent: 512 x 152 pixels.
     static constexpr int kMaxWidth = kLineChars * kCharWidth + 2 * kPadding;
     static constexpr int kMaxHeight = kLines * kLineHeight + 2 * kPadding;
 

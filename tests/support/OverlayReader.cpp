@@ -17,8 +17,21 @@ bool IsBand(const Rgb& c)
     return Brightness(c) < 200;
 }
 
+// Whether any glyph of the font lights the cell's pixel: the others (the
+// gaps between glyphs and lines) are band wherever the band is.
+bool AnyGlyphLights(int x, int y)
+{
+    for (char c = font::kFirst; c <= font::kLast; ++c) {
+        if (font::Lit(c, x, y)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The cell's glyph, '?' for a pattern the font lacks, 0 for a cell that is
-// not all band and text (the band ended).
+// not all band and text, or light where no glyph is (the band ended, on a
+// light ground).
 char ReadCell(const RgbImage& image, int left, int top)
 {
     bool lit[font::kCellWidth][font::kCellHeight];
@@ -29,6 +42,9 @@ char ReadCell(const RgbImage& image, int left, int top)
                 return 0;
             }
             lit[x][y] = IsText(c);
+            if (lit[x][y] && !AnyGlyphLights(x, y)) {
+                return 0;
+            }
         }
     }
     for (char c = font::kFirst; c <= font::kLast; ++c) {

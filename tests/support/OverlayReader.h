@@ -18,5 +18,5 @@ std::vector<std::string> ReadOverlay(const RgbImage& topRowFirst);
 std::string OverlayLine(const RgbImage& topRowFirst, int line);
 
 // True when every pixel of the overlay's greatest extent (the top-left
-// 512 x 80) is as in the other picture: no band at all.
+// 512 x 152) is as in the other picture: no band at all.
 bool NoOverlay(const RgbImage& topRowFirst, const RgbImage& withoutOverlay);

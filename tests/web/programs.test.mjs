@@ -139,6 +139,69 @@ describe('Brightfold', () => {
       await page.expectCleanEnd();
     }));
 
+  // The overlay's lines 4 (the view), 5 (the relief) and 7 (D's legend).
+  // Both drags add up in parallax_quality's arguments, Home takes them back
+  // and the picture is the start's; [ down to flat makes technique 7 the
+  // texture alone, as 1 draws it; - halves the steps; D shows the difference
+  // image, in its colours only, mostly black and blue for technique 7 at the
+  // start, and D again the picture; 0 after a drag is the start.
+  test('keys for the view, the relief and the error', () => withProgram('Brightfold', async (page) => {
+    const start = await page.captureUntil((f) => wall(f).lit > 100000, { what: 'the wall' });
+    const line = (n, text, what) => page.captureUntil((f) => lineLength(f, n) === text.length, { what });
+    // Pixels that differ by more than step below the overlay's band.
+    const outsideTheBand = (a, b, step = 0) => {
+      let n = 0;
+      for (let y = 160; y < a.height; y++) {
+        for (let x = 0; x < a.width; x++) n += colours.near(a.pixel(x, y), b.pixel(x, y), step) ? 0 : 1;
+      }
+      return n;
+    };
+    await page.key('H');
+    await line(4, '--camera 0 0 --light 0 0', 'the start view\'s numbers');
+    await page.drag([500, 300], [560, 390]);
+    await page.drag([700, 400], [600, 420], { button: 'right' });
+    const moved = await line(4, '--camera 60 90 --light -100 20', 'the drags\' numbers');
+    assert.ok(outsideTheBand(moved, start) > 10000, 'the drags moved the view');
+    await page.key('Home');
+    const home = await line(4, '--camera 0 0 --light 0 0', 'the start view again');
+    assert.equal(outsideTheBand(home, start), 0, 'Home gives the start frame');
+
+    await page.key('1');
+    const textureOnly = await line(0, '1: Texture only', 'the texture alone');
+    await page.key('7');
+    for (let n = 0; n < 7; n++) await page.key('[');
+    const flat = await line(5, 'depth 0 (flat), steps x1 of 1-2 a texel', 'the flat relief');
+    assert.ok(outsideTheBand(flat, textureOnly, 2) < 100, 'flat, 7 draws the texture alone');
+    for (let n = 0; n < 7; n++) await page.key(']');
+    await page.key('-');
+    await line(5, 'depth 14 texels, steps x1/2 of 1-2 a texel', 'half the steps');
+    await page.key('=');
+    await line(5, 'depth 14 texels, steps x1 of 1-2 a texel', 'the start\'s steps');
+
+    await page.key('D');
+    const heat = await line(7, 'D: error, blue <= 32/255 < yellow < red', 'the difference image');
+    const h = wall(heat);
+    // Black, blue, or full red with yellow or magenta: the difference image's colours only.
+    const heatColour = (c) => (c[0] === 0 && c[1] === 0) || (c[0] === 255 && (c[1] === 0 || c[2] === 0));
+    let other = 0;
+    for (let y = 160; y < heat.height; y++) {
+      for (let x = 0; x < heat.width; x++) other += heatColour(heat.pixel(x, y)) ? 0 : 1;
+    }
+    assert.equal(other, 0, 'the picture is the error, not the wall');
+    assert.ok(heat.count((c) => c[0] === 0 && c[1] === 0 && c[2] > 40) > 10000, 'blue where a little off');
+    assert.ok(heat.count((c) => c[0] > 250) < h.lit / 50, 'more than 2 % wrong');
+    await page.key('D');
+    await line(7, '', 'the picture again');
+
+    await page.drag([500, 300], [520, 330]);
+    await page.key('0');
+    await page.key('H');
+    const again = await page.captureUntil(noOverlay, { what: 'the overlay hidden' });
+    assert.equal(changed(again, start, 0), 0, '0 gives the start frame');
+    assert.deepEqual(await page.errorLines(), []);
+    await page.expectCleanEnd();
+  }));
+
   // 500 pixels to the left bring the light over the wall: the shading
   // changes over much of it, the wall stays where it was.
   test('a right drag moves the light', () => withProgram('Brightfold', async (page) => {

@@ -214,6 +214,40 @@ TEST_P(Key, NamesItsTechniqueAndHHidesTheOverlay)
 INSTANTIATE_TEST_SUITE_P(Programs, Key, testing::ValuesIn(kKeys),
                          [](const testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
 
+// Brightfold's keys that are not letters or digits reach it as Windows'
+// own virtual keys through Wine's keyboard: ] deepens the relief, = doubles
+// the steps, Home takes a drag back to the start view; D shows the
+// difference image's legend and its colours in place of the wall.
+TEST_F(WineProgram, BrightfoldPunctuationAndHomeKeysReachTheScene)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(kBrightfold));
+    // The overlay's lines: 4 the view, 5 the relief, 7 D's legend.
+    const auto line = [this](int n, const std::string& text) {
+        return WaitForFrame([&](const RgbImage& image) { return OverlayLine(image, n) == text; });
+    };
+    ASSERT_TRUE(TapKeyInWindow(XK_bracketright)) << Report();
+    EXPECT_TRUE(line(5, "depth 16 texels, steps x1 of 1-2 a texel")) << "the relief: " << OverlayLine(last, 5);
+    ASSERT_TRUE(TapKeyInWindow(XK_equal)) << Report();
+    EXPECT_TRUE(line(5, "depth 16 texels, steps x2 of 1-2 a texel")) << "the relief: " << OverlayLine(last, 5);
+    ASSERT_TRUE(client.Drag(window, MouseButton::Left, 400, 300, 430, 360, 6));
+    EXPECT_TRUE(line(4, "--camera 30 60 --light 0 0")) << "the view: " << OverlayLine(last, 4);
+    ASSERT_TRUE(TapKeyInWindow(XK_Home)) << Report();
+    EXPECT_TRUE(line(4, "--camera 0 0 --light 0 0")) << "the view: " << OverlayLine(last, 4);
+    ASSERT_TRUE(TapKeyInWindow(XK_d)) << Report();
+    EXPECT_TRUE(line(7, "D: error, blue <= 32/255 < yellow < red")) << "the legend: " << OverlayLine(last, 7);
+    // Below the band, only the difference image's colours: black, blue, or
+    // full red with yellow or magenta.
+    long other = 0;
+    for (int y = 160; y < last.Height(); ++y) {
+        for (int x = 0; x < last.Width(); ++x) {
+            const Rgb c = last.Pixel(x, y);
+            other += (c.r == 0 && c.g == 0) || (c.r == 255 && (c.g == 0 || c.b == 0)) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(other, 0) << "the difference image in place of the wall";
+    ExpectEscapeEndsWithZero();
+}
+
 // Nothing in Brightfold moves by itself: a drag down and the same drag back
 // up must bring back the picture it started from. Every move of both drags
 // must have arrived, however Wine merged them.
