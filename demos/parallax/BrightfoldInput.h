@@ -20,8 +20,25 @@ inline constexpr KeyInfo kBrightfoldOwnKeys[] = {
     {'R', "R", "reference", "shows the converged reference in place of the technique; again goes back"},
     {'Q', "Q", "measure", "measures the view against the reference, in dB, on the next frame"},
     kHideKey,
+    kHelpKey,
     kQuitKey,
 };
+
+// What each technique's key shows, each a step on the one before; a
+// technique without a line here gets the last one.
+constexpr const char* TechniqueDoes(Technique technique)
+{
+    switch (technique) {
+    case Technique::TextureOnly: return "the colour image lit with the flat square's normal, no relief";
+    case Technique::NormalMapping: return "per-pixel normals from the normal image, no offset";
+    case Technique::OffsetParallax: return "one offset of the lookup by the height";
+    case Technique::SteepParallax: return "the ray taken down in layers, no interpolation";
+    case Technique::ParallaxOcclusion: return "the same layers, the crossing interpolated";
+    case Technique::ReliefOutline: return "our march, the outline following the bricks";
+    case Technique::ReliefAndShadow: return "the same with the self-shadow toward the light; the start";
+    }
+    return "draws the wall with this technique";
+}
 
 constexpr int kBrightfoldKeyCount = kTechniques + static_cast<int>(std::size(kBrightfoldOwnKeys));
 
@@ -34,9 +51,7 @@ constexpr std::array<KeyInfo, kBrightfoldKeyCount> BrightfoldKeys()
         key.code = info.key;
         key.label = CharacterLabel(info.key);
         key.name = info.name;
-        key.does = info.technique == kStartTechnique
-                       ? "draws the wall with this technique, the start; each a step on the one before"
-                       : "draws the wall with this technique; each a step on the one before";
+        key.does = TechniqueDoes(info.technique);
         key.group = "technique";
     }
     for (const KeyInfo& own : kBrightfoldOwnKeys) {

@@ -29,7 +29,8 @@ void SetKeysHelp(Overlay& overlay)
 
 void ParallaxDemo::KeyDown(int key)
 {
-    if (FindKey(kBrightfoldInput.keys, key) == nullptr) {
+    const KeyInfo* info = FindKey(kBrightfoldInput.keys, key);
+    if (info == nullptr) {
         return;
     }
     const TechniqueInfo* techniqueKey = TechniqueForKey(key);
@@ -39,9 +40,13 @@ void ParallaxDemo::KeyDown(int key)
         overlay.SetLine(kTechniqueLine, "%c: %s", TechniqueOf(technique).key, TechniqueName(technique));
         overlay.SetLine(kMeasureLine, "%s", kMeasureHelp);
         SetKeysHelp(overlay);
+        overlay.SetHelp(kBrightfoldInput.keys);
         overlay.Show();
     } else if (key == 'H') {
         overlay.Toggle();
+    }
+    if (info->code == kHelpKey.code) {
+        overlay.ToggleHelp();
     }
     if (techniqueKey != nullptr) {
         TakeTechnique(techniqueKey->technique);

@@ -3,6 +3,9 @@
 // reference, Q's figure against the quality benchmark's on the same frames,
 // the overlay, and techniques whose section of the source gives a log.
 #include "tests/parallax/ParallaxSceneFixture.h"
+#include "demos/parallax/BrightfoldInput.h"
+#include "shell/Shell.h"
+#include "tests/support/HelpPageCheck.h"
 #include "tests/support/OverlayReader.h"
 #include "tests/support/RecordedFrame.h"
 #include "assets/ShaderText.h"
@@ -369,7 +372,7 @@ TEST_F(BrightfoldKeys, OverlayNamesTheTechniqueAndHides)
         ASSERT_EQ(lines.size(), 4u) << c.key;
         EXPECT_EQ(lines[0], c.line);
         EXPECT_EQ(lines[2], "frame: measuring");
-        EXPECT_EQ(lines[3], "1-7 technique, R reference, Q measure");
+        EXPECT_EQ(lines[3], "1-7 technique, R reference, F1 help");
     }
     EXPECT_EQ(OverlayLine(Frame().Flipped(), 1), "8 samples a texel, then bisection");
     scene->KeyDown('Q');
@@ -397,16 +400,42 @@ TEST_F(BrightfoldKeys, OverlayNamesTheTechniqueAndHides)
     EXPECT_EQ(OverlayLine(Frame().Flipped(), 0), "7: Relief and self-shadow");
 }
 
+// F1 (or ?), as the first key too, lists every key with its name, the
+// technique table's names for 1 to 7, within a third of the window: in this
+// 512 x 384 window at the font's own size, where the overlay's would take
+// more. F1 again goes back to the lines; Q, whose figure is for reading,
+// goes back to them too.
+TEST_F(BrightfoldKeys, HelpListsEveryKeyWithinAThirdOfTheWindow)
+{
+    const RgbImage without = Frame().Flipped();
+    const HelpLayout layout = LayOutHelp(kBrightfoldInput.keys, Width, Height);
+    EXPECT_EQ(layout.scale, 1);
+    scene->KeyDown(keycode::kF1);
+    ASSERT_TRUE(scene->overlay.HelpShown());
+    EXPECT_EQ(HelpPageProblems(Frame().Flipped(), without, kBrightfoldInput.keys, layout), "");
+    EXPECT_EQ(scene->technique, kStartTechnique);
+    scene->KeyDown(keycode::kF1);
+    EXPECT_EQ(OverlayLine(Frame().Flipped(), 0), "7: Relief and self-shadow");
+    scene->KeyDown(keycode::kSlash);
+    EXPECT_EQ(HelpPageProblems(Frame().Flipped(), without, kBrightfoldInput.keys, layout), "");
+    scene->KeyDown('Q');
+    EXPECT_FALSE(scene->overlay.HelpShown());
+    EXPECT_EQ(OverlayLine(Frame().Flipped(), 0), "7: Relief and self-shadow");
+}
+
 // Keys the scene does not take do nothing: no overlay, no program, the
 // start frame.
 TEST_F(BrightfoldKeys, OtherKeysDoNothing)
 {
     const RgbImage start = Frame();
-    for (const int key : {'0', '8', '9', 'A', 'C', 'P', 'S', 'Z'}) {
-        if (TechniqueForKey(key) == nullptr) {
+    int others = 0;
+    for (int key = 1; key < 256; ++key) {
+        if (IsSceneKey(static_cast<WPARAM>(key)) && FindKey(kBrightfoldInput.keys, key) == nullptr) {
             scene->KeyDown(key);
+            ++others;
         }
     }
+    EXPECT_GT(others, 30);
     EXPECT_FALSE(scene->overlay.Shown());
     EXPECT_EQ(scene->technique, kStartTechnique);
     EXPECT_FALSE(scene->techniques.ReferenceMade());
