@@ -7,6 +7,7 @@
 #include "testkit/StampfieldColours.h"
 #include "demos/displacement/StampfieldInput.h"
 #include "tests/support/HelpPageCheck.h"
+#include "tests/support/OtherKeys.h"
 #include "tests/support/OverlayReader.h"
 
 #include <algorithm>
@@ -211,19 +212,37 @@ TEST_F(StampfieldKeys, OverlayNamesTheTechniqueAndHides)
 // place of the lines, and again go back to them.
 TEST_F(StampfieldKeys, HelpListsEveryKeyWithinAThirdOfTheWindow)
 {
-    const RgbImage without = FrameAt(0.0);
+    int noise = 0;
+    const RgbImage without = FrameAndNoise(*this, 0.0, &noise);
     const HelpLayout layout = LayOutHelp(kStampfieldInput.keys, kWidth, kHeight);
     for (const int key : {keycode::kSlash, keycode::kF1}) {
         SCOPED_TRACE(key);
         scene->KeyDown(key);
         ASSERT_TRUE(scene->textOverlay.HelpShown());
-        EXPECT_EQ(HelpPageProblems(FrameAt(0.0), without, kStampfieldInput.keys, layout), "");
+        EXPECT_EQ(HelpPageProblems(FrameAt(0.0), without, kStampfieldInput.keys, layout, 2 * noise), "");
         scene->KeyDown(key);
         EXPECT_EQ(OverlayLine(FrameAt(0.0), 0), "1: CPU displacement");
     }
     scene->KeyDown(keycode::kF1);
     scene->KeyDown('H');
-    EXPECT_EQ(CountDifferent(FrameAt(0.0), without, 0), 0) << "hidden, the page leaves no trace";
+    ExpectSameGrid("hidden, the page leaves no trace", FrameAt(0.0), without, noise, 0);
+}
+
+// Keys the program does not take do nothing: no overlay, the technique and
+// the picture as they were.
+TEST_F(StampfieldKeys, OtherKeysDoNothing)
+{
+    Paint();
+    int noise = 0;
+    const RgbImage start = FrameAndNoise(*this, 0.5, &noise);
+    const std::vector<int> others = KeysNotTaken(kStampfieldInput.keys);
+    EXPECT_GT(others.size(), 30u);
+    for (const int key : others) {
+        scene->KeyDown(key);
+    }
+    EXPECT_FALSE(scene->textOverlay.Shown());
+    EXPECT_EQ(scene->technique, DisplacementDemo::Technique::Cpu);
+    ExpectSameGrid("after the other keys", FrameAt(0.5), start, noise);
 }
 
 // P stops the grid's turn, however long the frames go on, and P again goes
@@ -231,10 +250,12 @@ TEST_F(StampfieldKeys, HelpListsEveryKeyWithinAThirdOfTheWindow)
 // overlay shows the turn and whether it is held.
 TEST_F(StampfieldKeys, PauseHoldsTheTurnAndHomeGoesBackToTheStart)
 {
-    const RgbImage start = FrameAt(0.0);
-    const RgbImage atOne = FrameAt(1.0);
+    int startNoise = 0;
+    int noise = 0;
+    const RgbImage start = FrameAndNoise(*this, 0.0, &startNoise);
+    const RgbImage atOne = FrameAndNoise(*this, 1.0, &noise);
     const RgbImage later = FrameAt(1.05);
-    ASSERT_GT(CountDifferent(atOne, later, 16), 500) << "the grid turns in 50 ms";
+    ASSERT_GT(Compare(atOne, later).blackOrNot, 1000 + 2 * noise) << "the grid turns in 50 ms";
 
     FrameAt(1.0);
     scene->KeyDown('P');
@@ -243,9 +264,9 @@ TEST_F(StampfieldKeys, PauseHoldsTheTurnAndHomeGoesBackToTheStart)
     for (int n = 0; n < 10; ++n) {
         Frame(0.13);
     }
-    EXPECT_EQ(CountDifferent(Frame(0.0).Flipped(), atOne, 0), 0) << "1.3 s paused and the grid has not turned";
+    ExpectSameGrid("1.3 s paused", Frame(0.0).Flipped(), atOne, noise);
     scene->KeyDown('P');
-    EXPECT_LT(CountDifferent(Frame(0.05).Flipped(), later, 8), 20) << "50 ms on from where it stopped";
+    ExpectSameGrid("50 ms on from where it stopped", Frame(0.05).Flipped(), later, noise);
 
     // Painting goes on while the turn is held.
     scene->KeyDown('P');
@@ -253,7 +274,7 @@ TEST_F(StampfieldKeys, PauseHoldsTheTurnAndHomeGoesBackToTheStart)
     EXPECT_GT(Frame(0.3).Flipped().Count(IsGridRed), 100);
     scene->KeyDown('C');
     scene->KeyDown(keycode::kHome);
-    EXPECT_EQ(CountDifferent(Frame(0.4).Flipped(), start, 0), 0) << "back to the start, and held there";
+    ExpectSameGrid("back to the start, and held there", Frame(0.4).Flipped(), start, startNoise, 0);
     scene->KeyDown('H');
     EXPECT_EQ(OverlayLine(Frame(0.0).Flipped(), 3), "turn 0.0 deg, paused");
 }

@@ -4,8 +4,8 @@
 // the overlay, and techniques whose section of the source gives a log.
 #include "tests/parallax/ParallaxSceneFixture.h"
 #include "demos/parallax/BrightfoldInput.h"
-#include "shell/Shell.h"
 #include "tests/support/HelpPageCheck.h"
+#include "tests/support/OtherKeys.h"
 #include "tests/support/OverlayReader.h"
 #include "tests/support/RecordedFrame.h"
 #include "assets/ShaderText.h"
@@ -428,14 +428,11 @@ TEST_F(BrightfoldKeys, HelpListsEveryKeyWithinAThirdOfTheWindow)
 TEST_F(BrightfoldKeys, OtherKeysDoNothing)
 {
     const RgbImage start = Frame();
-    int others = 0;
-    for (int key = 1; key < 256; ++key) {
-        if (IsSceneKey(static_cast<WPARAM>(key)) && FindKey(kBrightfoldInput.keys, key) == nullptr) {
-            scene->KeyDown(key);
-            ++others;
-        }
+    const std::vector<int> others = KeysNotTaken(kBrightfoldInput.keys);
+    EXPECT_GT(others.size(), 30u);
+    for (const int key : others) {
+        scene->KeyDown(key);
     }
-    EXPECT_GT(others, 30);
     EXPECT_FALSE(scene->overlay.Shown());
     EXPECT_EQ(scene->technique, kStartTechnique);
     EXPECT_FALSE(scene->techniques.ReferenceMade());

@@ -34,36 +34,44 @@ bool Names(const std::string& line, const KeyInfo& key)
 }  // namespace
 
 std::string HelpPageProblems(const RgbImage& page, const RgbImage& without, Rows<KeyInfo> keys,
-                             const HelpLayout& layout)
+                             const HelpLayout& layout, int noise)
 {
     std::string problems;
     const int width = page.Width();
     const int height = page.Height();
-    // Where the frame changed: from the top-left corner, within a third.
+    if (layout.scale == 0 || layout.width > width || layout.height > height ||
+        3LL * layout.width * layout.height > 1LL * width * height) {
+        problems += "a band of " + std::to_string(layout.width) + " x " + std::to_string(layout.height) +
+                    " is not within a third of " + std::to_string(width) + " x " + std::to_string(height) + "\n";
+    }
+    // Nothing changed outside the band; inside it, the band is there.
+    int outside = 0;
+    int inside = 0;
     int right = -1;
     int bottom = -1;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const Rgb a = page.Pixel(x, y);
             const Rgb b = without.Pixel(x, y);
-            if (a.r != b.r || a.g != b.g || a.b != b.b) {
+            if (a.r == b.r && a.g == b.g && a.b == b.b) {
+                continue;
+            }
+            if (x < layout.width && y < layout.height) {
+                ++inside;
+            } else {
+                ++outside;
                 right = x > right ? x : right;
                 bottom = y > bottom ? y : bottom;
             }
         }
     }
-    if (right < 0) {
-        return "no page: the frame is as without the overlay";
+    if (inside == 0) {
+        problems += "no page: the frame is as without the overlay\n";
     }
-    const long long covered = static_cast<long long>(right + 1) * (bottom + 1);
-    if (3 * covered > static_cast<long long>(width) * height) {
-        problems += "the page changes " + std::to_string(right + 1) + " x " + std::to_string(bottom + 1) +
-                    " pixels, more than a third of " + std::to_string(width) + " x " + std::to_string(height) + "\n";
-    }
-    if (right + 1 > layout.width || bottom + 1 > layout.height) {
-        problems += "the page reaches " + std::to_string(right + 1) + " x " + std::to_string(bottom + 1) +
-                    ", beyond its band of " + std::to_string(layout.width) + " x " + std::to_string(layout.height) +
-                    "\n";
+    if (outside > noise) {
+        problems += std::to_string(outside) + " pixels changed outside the page's band of " +
+                    std::to_string(layout.width) + " x " + std::to_string(layout.height) + ", as far as " +
+                    std::to_string(right) + ", " + std::to_string(bottom) + "\n";
     }
     // Every key, by its labels and its name, in the text read back.
     const std::vector<std::string> lines = ReadBandText(page, layout.scale, 1 + layout.rowsPerColumn, 400);

@@ -5,9 +5,9 @@
 #include "tests/texturecopy/MirrorcopyWindow.h"
 
 #include "demos/texturecopy/MirrorcopyInput.h"
-#include "shell/Shell.h"
 #include "testkit/MirrorcopyColours.h"
 #include "tests/support/HelpPageCheck.h"
+#include "tests/support/OtherKeys.h"
 #include "tests/support/OverlayReader.h"
 
 #include <string>
@@ -82,11 +82,15 @@ TEST_F(MirrorcopyKeys, OverlayNamesThePathInUseAndHides)
     for (int n = 0; n < 30; ++n) {
         Frame(0.02);
     }
-    const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    // The suites' renderers are software: llvmpipe natively, SwiftShader
+    // under Chromium (where the browser names it).
+    const std::string renderer = GLeeRenderer();
+    const bool software =
+        renderer.find("llvmpipe") != std::string::npos || renderer.find("SwiftShader") != std::string::npos;
     const std::vector<std::string> lines = ReadOverlay(Frame(0.02).Flipped());
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[1].rfind("to texture ", 0), 0u) << lines[1];
-    const char* const label = renderer.find("llvmpipe") != std::string::npos ? " ms, CPU, software GL" : " ms, GPU timer";
+    const char* const label = software ? " ms, CPU, software GL" : " ms, GPU timer";
     EXPECT_NE(lines[1].find(label), std::string::npos) << lines[1] << " on " << renderer;
     EXPECT_EQ(lines[1].find(" 0.000 ms"), std::string::npos) << lines[1];
     EXPECT_EQ(lines[2], "frame 20.00 ms");
@@ -179,14 +183,11 @@ TEST_F(MirrorcopyKeys, PauseHoldsTheBobAndHomeGoesBackToTheStart)
 TEST_F(MirrorcopyKeys, OtherKeysDoNothing)
 {
     const RgbImage start = FrameAt(0.0);
-    int others = 0;
-    for (int key = 1; key < 256; ++key) {
-        if (IsSceneKey(static_cast<WPARAM>(key)) && FindKey(kMirrorcopyInput.keys, key) == nullptr) {
-            scene->KeyDown(key);
-            ++others;
-        }
+    const std::vector<int> others = KeysNotTaken(kMirrorcopyInput.keys);
+    EXPECT_GT(others.size(), 30u);
+    for (const int key : others) {
+        scene->KeyDown(key);
     }
-    EXPECT_GT(others, 30);
     EXPECT_FALSE(scene->overlay.Shown());
     EXPECT_EQ(scene->copyPath, TextureCopyDemo::CopyPath::TexImage);
     EXPECT_EQ(CountDifferent(FrameAt(0.0), start, 0), 0);

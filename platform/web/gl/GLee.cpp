@@ -20,12 +20,12 @@ namespace {
 // WebGL names itself ("WebKit WebGL"); the renderer under it, where the
 // browser offers WEBGL_debug_renderer_info, in memory the caller frees.
 EM_JS(char*, UnmaskedRenderer, (), {
-    const gl = typeof GLctx !== 'undefined' ? GLctx : null;
+    const gl = typeof GLctx !== "undefined" ? GLctx : null;
     if (!gl) {
         return 0;
     }
-    const info = gl.getExtension('WEBGL_debug_renderer_info');
-    const name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || '');
+    const info = gl.getExtension("WEBGL_debug_renderer_info");
+    const name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || "");
     return stringToNewUTF8(name);
 });
 
