@@ -1,6 +1,5 @@
 #include "shell/CommandLine.h"
 
-#include <cstdio>
 #include <vector>
 
 // The project's name and version come from the build (its CMake project).
