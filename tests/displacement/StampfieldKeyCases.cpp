@@ -258,20 +258,19 @@ TEST_F(StampfieldKeys, OverlayNamesTheTechniqueAndHides)
 // place of the lines, and again go back to them.
 TEST_F(StampfieldKeys, HelpListsEveryKeyWithinAThirdOfTheWindow)
 {
-    int noise = 0;
-    const RgbImage without = FrameAndNoise(*this, 0.0, &noise);
+    const Renders without = RendersAt(*this, 0.0);
     const HelpLayout layout = LayOutHelp(kStampfieldInput.keys, kWidth, kHeight);
     for (const int key : {keycode::kSlash, keycode::kF1}) {
         SCOPED_TRACE(key);
         scene->KeyDown(key);
         ASSERT_TRUE(scene->textOverlay.HelpShown());
-        EXPECT_EQ(HelpPageProblems(FrameAt(0.0), without, kStampfieldInput.keys, layout, 2 * noise), "");
+        EXPECT_EQ(HelpPageProblems(FrameAt(0.0), without.first, kStampfieldInput.keys, layout, without.flickering), "");
         scene->KeyDown(key);
         EXPECT_EQ(OverlayLine(FrameAt(0.0), 0), "1: CPU displacement");
     }
     scene->KeyDown(keycode::kF1);
     scene->KeyDown('H');
-    ExpectSameGrid("hidden, the page leaves no trace", FrameAt(0.0), without, noise, 0);
+    ExpectSameGrid("hidden, the page leaves no trace", RendersAt(*this, 0.0), without, 0);
 }
 
 // Keys the program does not take do nothing: no overlay, the technique and
@@ -279,8 +278,7 @@ TEST_F(StampfieldKeys, HelpListsEveryKeyWithinAThirdOfTheWindow)
 TEST_F(StampfieldKeys, OtherKeysDoNothing)
 {
     Paint();
-    int noise = 0;
-    const RgbImage start = FrameAndNoise(*this, 0.5, &noise);
+    const Renders start = RendersAt(*this, 0.5);
     const std::vector<int> others = KeysNotTaken(kStampfieldInput.keys);
     EXPECT_GT(others.size(), 30u);
     for (const int key : others) {
@@ -288,7 +286,7 @@ TEST_F(StampfieldKeys, OtherKeysDoNothing)
     }
     EXPECT_FALSE(scene->textOverlay.Shown());
     EXPECT_EQ(scene->technique, DisplacementDemo::Technique::Cpu);
-    ExpectSameGrid("after the other keys", FrameAt(0.5), start, noise);
+    ExpectSameGrid("after the other keys", RendersAt(*this, 0.5), start);
 }
 
 // P stops the grid's turn, however long the frames go on, and P again goes
@@ -296,12 +294,10 @@ TEST_F(StampfieldKeys, OtherKeysDoNothing)
 // overlay shows the turn and whether it is held.
 TEST_F(StampfieldKeys, PauseHoldsTheTurnAndHomeGoesBackToTheStart)
 {
-    int startNoise = 0;
-    int noise = 0;
-    const RgbImage start = FrameAndNoise(*this, 0.0, &startNoise);
-    const RgbImage atOne = FrameAndNoise(*this, 1.0, &noise);
-    const RgbImage later = FrameAt(1.05);
-    ASSERT_GT(Compare(atOne, later).blackOrNot, 1000 + 2 * noise) << "the grid turns in 50 ms";
+    const Renders start = RendersAt(*this, 0.0);
+    const Renders atOne = RendersAt(*this, 1.0);
+    const Renders later = RendersAt(*this, 1.05);
+    ASSERT_GT(AlwaysBlackOrNot(atOne, later), 1000) << "the grid turns in 50 ms";
 
     FrameAt(1.0);
     scene->KeyDown('P');
@@ -310,9 +306,11 @@ TEST_F(StampfieldKeys, PauseHoldsTheTurnAndHomeGoesBackToTheStart)
     for (int n = 0; n < 10; ++n) {
         Frame(0.13);
     }
-    ExpectSameGrid("1.3 s paused", Frame(0.0).Flipped(), atOne, noise);
+    // Renders at the scene's own clock, as it stands: the picture the frames show.
+    ExpectSameGrid("1.3 s paused", RendersAt(*this, scene->clock), atOne);
     scene->KeyDown('P');
-    ExpectSameGrid("50 ms on from where it stopped", Frame(0.05).Flipped(), later, noise);
+    Frame(0.05);
+    ExpectSameGrid("50 ms on from where it stopped", RendersAt(*this, scene->clock), later);
 
     // Painting goes on while the turn is held.
     scene->KeyDown('P');
@@ -320,7 +318,8 @@ TEST_F(StampfieldKeys, PauseHoldsTheTurnAndHomeGoesBackToTheStart)
     EXPECT_GT(Frame(0.3).Flipped().Count(IsGridRed), 100);
     scene->KeyDown('C');
     scene->KeyDown(keycode::kHome);
-    ExpectSameGrid("back to the start, and held there", Frame(0.4).Flipped(), start, startNoise, 0);
+    Frame(0.4);
+    ExpectSameGrid("back to the start, and held there", RendersAt(*this, scene->clock), start, 0);
     scene->KeyDown('H');
     EXPECT_EQ(OverlayLine(Frame(0.0).Flipped(), 3), "turn 0.0 deg, paused");
 }
