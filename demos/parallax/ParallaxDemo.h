@@ -8,7 +8,7 @@
 // it (and the techniques without self-shadow against it without its own),
 // D shows where the technique is wrong, [ ] and - = change the relief's
 // depth and the march's steps, and 0 or Home go back to the start's camera
-// and light (BrightfoldKeys.h), so that a learner sees what each step
+// and light (the keys: BrightfoldInput.h), so that a learner sees what each step
 // buys; the overlay names the technique with its figures, the view in the
 // quality benchmark's terms and the relief. Until one of the keys is
 // pressed the scene draws exactly its start frame.
@@ -18,7 +18,7 @@
 #include "demos/parallax/ParallaxFiles.h"  // the files Init reads
 #include "demos/parallax/PixelBuffer.h"
 #include "demos/parallax/Relief.h"
-#include "demos/parallax/Techniques.h"
+#include "demos/parallax/TechniquePrograms.h"
 #include "demos/parallax/WallMetrics.h"
 #include "geometry/Mesh.h"
 #include "geometry/Vector3.h"
@@ -51,7 +51,7 @@ public:
     // reference on the next frame, 'D' shows the difference image and the
     // picture again, '[' ']' '-' '=' change the relief and the steps, '0'
     // and Home return the camera and the light to the start, 'H' hides and
-    // shows the overlay (BrightfoldKeys.h). The first of them shows the
+    // shows the overlay (BrightfoldInput.h). The first of them shows the
     // overlay, and so do Q, D and a refused key, whose answer is there.
     void KeyDown(int key);
 

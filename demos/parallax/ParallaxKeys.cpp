@@ -4,7 +4,8 @@
 // one of the keys is pressed.
 #include "demos/parallax/ParallaxDemo.h"
 
-#include "demos/parallax/BrightfoldKeys.h"
+#include "demos/parallax/BrightfoldInput.h"
+#include "overlay/KeysLine.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,27 +14,21 @@ namespace {
 
 constexpr const char* kMeasureHelp = "Q: this view against the reference";
 
-// The technique keys, from the lowest to the highest, and the others.
+// The keys, from the key table.
 void SetKeysHelp(Overlay& overlay)
 {
-    constexpr int kKeysLine = ParallaxDemo::kKeysLine;
-    char lowest = kTechniqueTable[0].key;
-    char highest = lowest;
-    for (const TechniqueInfo& info : kTechniqueTable) {
-        lowest = info.key < lowest ? info.key : lowest;
-        highest = info.key > highest ? info.key : highest;
-    }
-    overlay.SetLine(kKeysLine, "%c-%c R Q D H, [ ] depth, - = steps, 0 start", lowest, highest);
+    overlay.SetLine(ParallaxDemo::kKeysLine, "%s", KeysLine(kBrightfoldInput.keys, Overlay::kLineChars).c_str());
 }
 
 }  // namespace
 
 void ParallaxDemo::KeyDown(int key)
 {
-    const TechniqueInfo* techniqueKey = TechniqueForKey(key);
-    if (techniqueKey == nullptr && !IsBrightfoldKey(key)) {
+    const KeyInfo* info = FindKey(kBrightfoldInput.keys, key);
+    if (info == nullptr) {
         return;
     }
+    const TechniqueInfo* techniqueKey = TechniqueForKey(key);
     if (!keysUsed) {
         // The first key shows the overlay, H included.
         keysUsed = true;
@@ -41,9 +36,13 @@ void ParallaxDemo::KeyDown(int key)
         overlay.SetLine(kMeasureLine, "%s", kMeasureHelp);
         SetKeysHelp(overlay);
         SetViewLines();
+        overlay.SetHelp(kBrightfoldInput.keys);
         overlay.Show();
-    } else if (key == kHideKey) {
+    } else if (key == kHideKey.code) {
         overlay.Toggle();
+    }
+    if (info->code == kHelpKey.code) {
+        overlay.ToggleHelp();
     }
     if (techniqueKey != nullptr) {
         TakeTechnique(techniqueKey->technique);
@@ -62,7 +61,7 @@ void ParallaxDemo::KeyDown(int key)
         ToggleDifference();
     } else if (key == kStartViewKey || key == kStartViewHomeKey) {
         ReturnToStart();
-    } else if (key != kHideKey) {
+    } else if (key != kHideKey.code) {
         ChangeRelief(key);
     }
     if (overlay.Shown()) {

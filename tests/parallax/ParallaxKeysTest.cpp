@@ -3,6 +3,9 @@
 // reference, Q's figure against the quality benchmark's on the same frames,
 // the overlay, and techniques whose section of the source gives a log.
 #include "tests/parallax/BrightfoldKeysFixture.h"
+#include "demos/parallax/BrightfoldInput.h"
+#include "tests/support/HelpPageCheck.h"
+#include "tests/support/OtherKeys.h"
 #include "tests/support/OverlayReader.h"
 #include "assets/ShaderText.h"
 
@@ -255,7 +258,7 @@ TEST_F(BrightfoldKeys, OverlayNamesTheTechniqueAndHides)
         EXPECT_EQ(lines[ParallaxDemo::kShadowFreeLine], "");
         EXPECT_EQ(lines[ParallaxDemo::kFrameLine], "frame: measuring");
         EXPECT_EQ(lines[ParallaxDemo::kViewLine], "--camera 0 0 --light 0 0");
-        EXPECT_EQ(lines[ParallaxDemo::kKeysLine], "1-7 R Q D H, [ ] depth, - = steps, 0 start");
+        EXPECT_EQ(lines[ParallaxDemo::kKeysLine], "1-7 technique, R reference, F1 help");
     }
     EXPECT_EQ(OverlayLine(Frame().Flipped(), 1), "8 samples a texel, then bisection");
     scene->KeyDown('Q');
@@ -283,15 +286,38 @@ TEST_F(BrightfoldKeys, OverlayNamesTheTechniqueAndHides)
     EXPECT_EQ(OverlayLine(Frame().Flipped(), 0), "7: Relief and self-shadow");
 }
 
+// F1 (or ?), as the first key too, lists every key with its name, the
+// technique table's names for 1 to 7, within a third of the window: in this
+// 512 x 384 window at the font's own size, where the overlay's would take
+// more. F1 again goes back to the lines; Q, whose figure is for reading,
+// goes back to them too.
+TEST_F(BrightfoldKeys, HelpListsEveryKeyWithinAThirdOfTheWindow)
+{
+    const RgbImage without = Frame().Flipped();
+    const HelpLayout layout = LayOutHelp(kBrightfoldInput.keys, Width, Height);
+    EXPECT_EQ(layout.scale, 1);
+    scene->KeyDown(keycode::kF1);
+    ASSERT_TRUE(scene->overlay.HelpShown());
+    EXPECT_EQ(HelpPageProblems(Frame().Flipped(), without, kBrightfoldInput.keys, layout), "");
+    EXPECT_EQ(scene->technique, kStartTechnique);
+    scene->KeyDown(keycode::kF1);
+    EXPECT_EQ(OverlayLine(Frame().Flipped(), 0), "7: Relief and self-shadow");
+    scene->KeyDown(keycode::kSlash);
+    EXPECT_EQ(HelpPageProblems(Frame().Flipped(), without, kBrightfoldInput.keys, layout), "");
+    scene->KeyDown('Q');
+    EXPECT_FALSE(scene->overlay.HelpShown());
+    EXPECT_EQ(OverlayLine(Frame().Flipped(), 0), "7: Relief and self-shadow");
+}
+
 // Keys the scene does not take do nothing: no overlay, no program, the
 // start frame.
 TEST_F(BrightfoldKeys, OtherKeysDoNothing)
 {
     const RgbImage start = Frame();
-    for (const int key : {'8', '9', 'A', 'B', 'C', 'P', 'S', 'Z'}) {
-        if (TechniqueForKey(key) == nullptr) {
-            scene->KeyDown(key);
-        }
+    const std::vector<int> others = KeysNotTaken(kBrightfoldInput.keys);
+    EXPECT_GT(others.size(), 30u);
+    for (const int key : others) {
+        scene->KeyDown(key);
     }
     EXPECT_FALSE(scene->overlay.Shown());
     EXPECT_EQ(scene->technique, kStartTechnique);

@@ -5,7 +5,7 @@
 #include "tests/parallax/BrightfoldKeysFixture.h"
 #include "tests/support/OverlayReader.h"
 
-#include "demos/parallax/BrightfoldKeys.h"
+#include "demos/parallax/BrightfoldInput.h"
 #include "platform/Win32.h"
 
 #include <algorithm>
@@ -33,7 +33,7 @@ protected:
     void Hide()
     {
         if (scene->overlay.Shown()) {
-            scene->KeyDown(kHideKey);
+            scene->KeyDown(kHideKey.code);
         }
     }
 
@@ -66,9 +66,9 @@ TEST_F(BrightfoldViewKeys, StartViewKeysGiveTheStartFrameAfterDrags)
     const float lightX = scene->lightX, lightZ = scene->lightZ;
     for (const int key : {kStartViewKey, kStartViewHomeKey}) {
         SCOPED_TRACE(key);
-        scene->KeyDown(kHideKey);  // shows the overlay the first time, as any key does
+        scene->KeyDown(kHideKey.code);  // shows the overlay the first time, as any key does
         if (!scene->overlay.Shown()) {
-            scene->KeyDown(kHideKey);
+            scene->KeyDown(kHideKey.code);
         }
         for (int n = 0; n < 20; ++n) {
             scene->RotateCamera(7, -3);

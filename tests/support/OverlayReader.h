@@ -14,6 +14,11 @@
 // does. Empty when no band is there.
 std::vector<std::string> ReadOverlay(const RgbImage& topRowFirst);
 
+// The same for any band of text the overlay draws from the top-left corner
+// (its help page): at most maxLines lines of at most maxChars characters,
+// the font drawn at scale.
+std::vector<std::string> ReadBandText(const RgbImage& topRowFirst, int scale, int maxLines, int maxChars);
+
 // The line, or "" when there is none.
 std::string OverlayLine(const RgbImage& topRowFirst, int line);
 

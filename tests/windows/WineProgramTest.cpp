@@ -116,6 +116,50 @@ TEST_P(EveryProgram, ClosingTheWindowEndsWithZero)
 INSTANTIATE_TEST_SUITE_P(Programs, EveryProgram, testing::ValuesIn(kPrograms),
                          [](const testing::TestParamInfo<ProgramInfo>& param) { return std::string(param.param.name); });
 
+// --help, -h and Windows' own /? answer on the standard output the program
+// was given (a pipe here), in Windows' line ends: the options, every mouse
+// input and every key of the table by its label and name. The program ends
+// with 0 and no window, question or line on stderr.
+class Help : public WineProgram, public testing::WithParamInterface<ProgramInfo> {};
+
+TEST_P(Help, PrintsEveryKeyAndEndsWithZeroWithoutAWindow)
+{
+    const ProgramInfo& program = GetParam();
+    ASSERT_TRUE(StartWine()) << Report();
+    std::string first;
+    for (const char* option : {"--help", "-h", "/?"}) {
+        SCOPED_TRACE(option);
+        ASSERT_TRUE(Launch(WinePrefix::Loader(), ProgramDir(), prefix.Environment(), {ProgramPath(Exe(program)), option}))
+            << Report();
+        EXPECT_EQ(ExitCode(), 0) << Report();
+        EXPECT_EQ(run.Stderr(), "");
+        const std::string text = run.Stdout();
+        EXPECT_EQ(text.rfind(std::string(program.name) + " (Velkor) ", 0), 0u) << text;
+        EXPECT_NE(text.find("  --help, -h, /?  prints this"), std::string::npos) << text;
+        EXPECT_EQ(text.find("\n\n\n"), std::string::npos);
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+            ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << "a line end without CR at " << at;
+        }
+        for (const KeyInfo& key : program.input.keys) {
+            EXPECT_NE(text.find(std::string("\r\n  ") + key.label), std::string::npos) << key.label;
+            EXPECT_NE(text.find(std::string(key.name) + "  "), std::string::npos) << key.name;
+        }
+        for (const MouseInfo& mouse : program.input.mouse) {
+            EXPECT_NE(text.find(std::string("\r\n  ") + mouse.input + "  "), std::string::npos) << mouse.input;
+        }
+        if (first.empty()) {
+            first = text;
+        } else {
+            EXPECT_EQ(text, first) << "each name of the option gives the same help";
+        }
+        EXPECT_EQ(client.WaitForWindow(program.title, 300), 0u) << "the help opened a window";
+        EXPECT_EQ(FindTopLevel(client, program.title), 0u) << "the help asked the question";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Help, testing::ValuesIn(kPrograms),
+                         [](const testing::TestParamInfo<ProgramInfo>& param) { return std::string(param.param.name); });
+
 // ---- drags --------------------------------------------------------------------
 
 struct DragCase {
@@ -177,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(Programs, Drag, testing::ValuesIn(kDrags),
                          [](const testing::TestParamInfo<DragCase>& param) { return std::string(param.param.name); });
 
 // A technique key, pressed as a real key in Wine's window, names its
-// technique in the overlay; H hides the overlay again.
+// technique in the overlay; F1, the first key, shows the list of keys; H
+// hides the overlay again.
 struct KeyCase {
     const char* name;
     const ProgramInfo* program;
@@ -189,6 +234,8 @@ const KeyCase kKeys[] = {
     {"MirrorcopyFourDrawsIntoTheTexture", &kMirrorcopy, XK_4, "4: Framebuffer object"},
     {"StampfieldTwoDisplacesOnTheGpu", &kStampfield, XK_2, "2: GPU displacement"},
     {"BrightfoldFiveTakesParallaxOcclusion", &kBrightfold, XK_5, "5: Parallax occlusion"},
+    {"MirrorcopyF1ListsTheKeys", &kMirrorcopy, XK_F1, "every key; F1 again hides this"},
+    {"BrightfoldF1ListsTheKeys", &kBrightfold, XK_F1, "every key; F1 again hides this"},
 };
 
 void PrintTo(const KeyCase& key, std::ostream* out)
