@@ -213,6 +213,9 @@ describe('Brightfold', () => {
     await page.key('H');
     const again = await page.captureUntil(noOverlay, { what: 'the overlay hidden' });
     assert.equal(changed(again, start, 0), 0, '0 gives the start frame');
+    assert.deepEqual(await page.errorLines(), []);
+    await page.expectCleanEnd();
+  }));
 
   // F1, the first key, lists every key in the overlay's place ("every key;
   // F1 again hides this" over the keys, the technique table's names among
@@ -224,7 +227,9 @@ describe('Brightfold', () => {
     const help = await page.captureUntil((f) => lineLength(f, 0) === 'every key; F1 again hides this'.length &&
       lineLength(f, 7) === '7      Relief and self-shadow'.length, { what: 'the list of keys' });
     assert.ok(!sameIn(start, help, [0, 0, 400, 250]), 'no list drawn');
-    assert.ok(sameIn(start, help, [0, 300, 1024, 768]), 'the list reaches below a third');
+    // 19 lines of keys at the overlay's size: 350 pixels of the 768.
+    assert.ok(sameIn(start, help, [0, 360, 1024, 768]), 'the list reaches too far down');
+    assert.ok(sameIn(start, help, [400, 0, 1024, 768]), 'the list reaches too far right');
     await page.page.key('?', { modifiers: 8 });
     await page.captureUntil((f) => lineLength(f, 0) === '7: Relief and self-shadow'.length, { what: 'the overlay again' });
     assert.deepEqual(await page.errorLines(), []);
