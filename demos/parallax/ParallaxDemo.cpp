@@ -3,12 +3,14 @@
 #include "assets/DataFile.h"
 #include "assets/LoadShader.h"
 #include "assets/TgaImage.h"
+#include "demos/parallax/HeightCorners.h"
 #include "demos/parallax/InfoLog.h"
 #include "geometry/MeshBuilders.h"
 #include "shell/StartupFailure.h"
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -45,8 +47,9 @@ void ReportFileFailure(const char* file, const char* failed)
 }
 
 // Loads one 512 x 512, 32-bit image, found in the working directory or
-// beside the program, into a new texture bound on the active unit. The upload is of a fixed size, so any other image is refused rather
-// than read past its pixels.
+// beside the program, into a new texture bound on the active unit, and
+// keeps its pixels in `image` for the caller to release. The upload is of a
+// fixed size, so any other image is refused rather than read past its pixels.
 bool LoadTexture(TgaImage& image, const char* name, GLuint& texture)
 {
     const std::string found = FindDataFile(name);
@@ -79,7 +82,25 @@ bool LoadTexture(TgaImage& image, const char* name, GLuint& texture)
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    image.Release();
+    return true;
+}
+
+// The march's heights from the loaded normal-and-height image, into a new
+// texture bound on the active unit: nearest filtering, so that a lookup
+// brings one texel's four heights as they are.
+bool MakeHeightTexture(const TgaImage& image, GLuint& texture)
+{
+    std::unique_ptr<std::uint8_t[]> corners(new (std::nothrow) std::uint8_t[HeightCornersBytes(TextureSize)]);
+    if (corners == nullptr) {
+        ReportStartupFailure("cannot allocate the march's heights");
+        return false;
+    }
+    BuildHeightCorners(image.pixels, TextureSize, corners.get());
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, TextureSize, TextureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, corners.get());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return true;
 }
 
@@ -150,10 +171,7 @@ bool ParallaxDemo::Init()
         return false;
     }
     clock = 0.0;
-    cameraAzimuth = -1.5707964f;
-    cameraPolar = 1.5707964f;
-    lightX = 50.0f;
-    lightZ = 0.0f;
+    PlaceAtStart();
 
     mesh = CreatePlane(1.0f, 1.0f, 1, 1);
     if (mesh == nullptr) {
@@ -174,9 +192,12 @@ bool ParallaxDemo::Init()
         if (!LoadTexture(image, ParallaxColorTextureFile, colorTexture)) {
             return false;
         }
-        if (!LoadTexture(image, ParallaxNormBumpTextureFile, normBumpTexture)) {
+        image.Release();
+        if (!LoadTexture(image, ParallaxNormBumpTextureFile, normBumpTexture) ||
+            !MakeHeightTexture(image, heightTexture)) {
             return false;
         }
+        image.Release();
     }
 
     std::string vertexSource;
@@ -216,6 +237,13 @@ bool ParallaxDemo::Init()
     glBindTexture(GL_TEXTURE_2D, colorTexture);
     glUniform1iARB(location, 0);
 
+    // The march's heights on unit 2, before the normal-and-height image's
+    // unit 1, which stays the active one as every frame has found it.
+    location = glGetUniformLocationARB(program, "TextureHeights");
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, heightTexture);
+    glUniform1iARB(location, 2);
+
     location = glGetUniformLocationARB(program, "TextureNormBump");
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, normBumpTexture);
@@ -245,6 +273,7 @@ void ParallaxDemo::ReleaseAll()
 {
     techniques.Release();
     overlay.Release();
+    difference.Release();
     shownProgram = 0;
     DeleteMesh(&mesh);
     DeleteTangents(&tangents);
@@ -267,6 +296,10 @@ void ParallaxDemo::ReleaseAll()
     if (normBumpTexture != 0) {
         glDeleteTextures(1, &normBumpTexture);
         normBumpTexture = 0;
+    }
+    if (heightTexture != 0) {
+        glDeleteTextures(1, &heightTexture);
+        heightTexture = 0;
     }
 }
 
@@ -296,7 +329,20 @@ void ParallaxDemo::Render()
         measureAsked = false;
         MeasureView();
     }
-    DrawView(shownProgram);
+    if (showingDifference && differenceStale) {
+        RefreshDifference();
+    }
+    if (showingDifference) {
+        // The difference image in place of the wall, with the fixed function.
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glUseProgramObjectARB(0);
+        glActiveTexture(GL_TEXTURE0);
+        difference.Draw(width, height);
+        glActiveTexture(GL_TEXTURE1);
+        glUseProgramObjectARB(shownProgram);
+    } else {
+        DrawView(shownProgram);
+    }
     if (overlay.Shown()) {
         DrawOverlay();
     }
@@ -325,9 +371,26 @@ void ParallaxDemo::DrawView(GLhandleARB drawn)
     // The shader interface carries the eye with its third component negated,
     // the form shaders written for this program expect; ours negates it back.
     glUniform3fARB(glGetUniformLocationARB(drawn, "v3ViewPosition"), ex, ey, -ez);
+    if (reliefChanged) {
+        // Each program keeps its own uniforms, and the start's are 0: given
+        // only once a key has changed them, so the start frame is as it was.
+        glUniform1fARB(glGetUniformLocationARB(drawn, "fDepthChange"), relief.DepthChange());
+        glUniform1fARB(glGetUniformLocationARB(drawn, "fStepsChange"), relief.StepsChange());
+    }
 
     glEnable(GL_CULL_FACE);
     mesh->Draw(false, true, false, true);
+}
+
+// The start's camera and light, and no drags since.
+void ParallaxDemo::PlaceAtStart()
+{
+    cameraAzimuth = kStartAzimuth;
+    cameraPolar = kStartPolar;
+    lightX = kStartLightX;
+    lightZ = kStartLightZ;
+    cameraDrag = Drag();
+    lightDrag = Drag();
 }
 
 // Both drags multiply pixels by gains held as floats, in double precision,
@@ -340,6 +403,8 @@ void ParallaxDemo::RotateCamera(int dx, int dy)
     const double toRadians = static_cast<double>(RadiansPerDegree);
     cameraAzimuth = static_cast<float>(static_cast<double>(cameraAzimuth) + dx * third * toRadians);
     cameraPolar = static_cast<float>(static_cast<double>(cameraPolar) + dy * third * toRadians);
+    cameraDrag.dx += dx;
+    cameraDrag.dy += dy;
     ForgetMeasure();
 }
 
@@ -347,5 +412,7 @@ void ParallaxDemo::MoveLight(int dx, int dy)
 {
     lightX = static_cast<float>(static_cast<double>(lightX) + static_cast<double>(LightGain) * dx);
     lightZ = static_cast<float>(static_cast<double>(lightZ) + static_cast<double>(LightGain) * dy);
+    lightDrag.dx += dx;
+    lightDrag.dy += dy;
     ForgetMeasure();
 }
