@@ -2,11 +2,15 @@
 // runs that end, fail to start or hang, and a server whose screen and
 // pixels it reads.
 #include "tests/support/XSession.h"
+#include "tests/support/RefusedRequests.h"
 
 #include "testkit/Files.h"
 #include "testkit/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -206,6 +210,53 @@ TEST(XServerAndClient, OnlyTheTestsOwnClientsConnect)
         if (c.refusal != nullptr) {
             EXPECT_NE(run.Stderr().find(c.refusal), std::string::npos) << run.Stderr();
         }
+    }
+}
+
+// The recording of refused requests, by which the Wine tests tell Mesa's
+// question about a destroyed window: it sees another client's refused
+// requests, each by its request and the resource it named, and none that
+// was answered.
+TEST(XServerAndClient, RefusedRequestsNameTheRequestAndItsResource)
+{
+    XServer server;
+    ASSERT_TRUE(server.Start(64, 64)) << server.Log();
+    XClient x;  // its error handler, quiet, serves the asker below too
+    ASSERT_TRUE(x.Open(server.Display()));
+    const XWindow live = x.OpenPlainWindow(0, 0, 8, 8, 0x000000);
+    const XWindow queried = x.OpenPlainWindow(8, 0, 8, 8, 0x000000);
+    const XWindow measured = x.OpenPlainWindow(16, 0, 8, 8, 0x000000);
+    ASSERT_TRUE(live != 0 && queried != 0 && measured != 0);
+    x.ClosePlainWindow(queried);
+    x.ClosePlainWindow(measured);
+
+    RefusedRequests refused;
+    ASSERT_TRUE(refused.Start(server.Display()));
+    Display* asker = XOpenDisplay(server.Display().c_str());
+    ASSERT_NE(asker, nullptr);
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned childCount = 0;
+    int at = 0;
+    unsigned size = 0;
+    EXPECT_NE(XGetGeometry(asker, live, &root, &at, &at, &size, &size, &size, &size), 0);
+    EXPECT_EQ(XQueryTree(asker, queried, &root, &parent, &children, &childCount), 0);
+    EXPECT_EQ(XGetGeometry(asker, measured, &root, &at, &at, &size, &size, &size, &size), 0);
+    XCloseDisplay(asker);
+
+    struct Question {
+        const char* what;
+        int request;
+        XWindow resource;
+        bool refused;
+    };
+    for (const Question& q : {Question{"the gone window's geometry", X_GetGeometry, measured, true},
+                              Question{"the gone window's tree", X_QueryTree, queried, true},
+                              Question{"a live window's geometry, answered", X_GetGeometry, live, false},
+                              Question{"another request about a refused window", X_GetGeometry, queried, false},
+                              Question{"a window nothing was asked about", X_QueryTree, live, false}}) {
+        EXPECT_EQ(refused.Refused(q.request, q.resource), q.refused) << q.what;
     }
 }
 
