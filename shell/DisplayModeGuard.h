@@ -1,14 +1,16 @@
-// The display mode given back when a fullscreen run ends without its end
-// sequence. Under Wine a switched mode outlives the process that set it:
-// after a kill, or a crash in a thread of the OpenGL driver's own, where no
-// handler of the process runs (Mesa's software rasteriser, faulting after
-// another X client destroyed the window mid-frame: docs/faults.md), the
-// screen stays switched. So the run starts a guard once it has switched: the
-// same program again, with kGuardOption and a mutex the run's thread owns.
-// The guard waits on the mutex. A run that gives the mode back releases it
-// first, and the guard ends without touching the screen; a run that is gone
-// leaves it abandoned, and the guard gives the mode back. The run's own exit
-// code, a crash's included, is untouched.
+// The display mode given back when a fullscreen run under Wine ends without
+// its end sequence. Windows gives a switched mode back itself when the
+// process that switched it ends, however it ends; under Wine the mode
+// outlives the process: after a kill, or a crash or deadlock inside a thread
+// of the OpenGL driver's own, where no handler of the process runs (Mesa's
+// software path after another X client destroyed the window mid-frame:
+// docs/faults.md), the screen stays switched. So under Wine the run starts a
+// guard once it has switched: the same program again, with kGuardOption and
+// a mutex the run's thread owns. The guard waits on the mutex. A run that
+// gives the mode back releases it first, and the guard ends without
+// touching the screen; a run that is gone leaves it abandoned, and the guard
+// gives the mode back. The run's own exit code, a crash's included, is
+// untouched. On Windows itself nothing is started.
 #pragma once
 
 #include "platform/Win32.h"
@@ -24,10 +26,13 @@ class DisplayModeGuard {
 public:
     static constexpr const char* kGuardOption = "--give-back-display-mode";
 
-    // Right after the mode was switched. Without a guard (no mutex, no
-    // process) the run goes on as it would have.
+    // Right after the mode was switched. Without a guard (on Windows, or no
+    // mutex, no process) the run goes on as it would have.
     static void Start()
     {
+        if (!UnderWine()) {
+            return;
+        }
         SECURITY_ATTRIBUTES inherited;
         std::memset(&inherited, 0, sizeof inherited);
         inherited.nLength = sizeof inherited;
@@ -89,6 +94,13 @@ public:
     }
 
 private:
+    // Wine's ntdll exports its version; Windows' has no such function.
+    static bool UnderWine()
+    {
+        const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+        return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    }
+
     static inline HANDLE mutex_ = nullptr;
 };
 
