@@ -36,18 +36,26 @@ public:
 private:
     bool Gone()
     {
-        if (!IsWindow(window_)) {
+        if (!IsWindow(window_) || HostWindowGone()) {
             return true;
         }
         // Wine drops its record only once this thread has read the X
-        // server's DestroyNotify, and it reads only while it takes in input.
-        // The message pass just before can stop short of it: the unmap and
-        // focus loss of a destroyed fullscreen window come first, and Wine
-        // returns once it has handled them, with the DestroyNotify still
-        // unread. A wait that ends at once makes it read what has come since,
-        // so the frame about to be drawn is not drawn into a window already
-        // gone. On Windows the wait only asks whether input is waiting.
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+        // server's DestroyNotify, which it does only while it takes in input,
+        // and the frame's first drawing call asks the X server about the
+        // window: a destruction that comes in between is drawn into. A wait
+        // that ends at once, just before the frame, makes Wine read what the
+        // server has sent since the message pass (the DestroyNotify can come
+        // after the window's unmap and focus loss, which that pass already
+        // took). Only when it took something in is the record asked for
+        // again, which keeps that request to Wine's server out of the gap in
+        // every other frame. It narrows the gap; it cannot close it
+        // (docs/faults.md). On Windows the wait only asks whether input has come.
+        return MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT) == WAIT_OBJECT_0 && HostWindowGone();
+    }
+
+    // Wine's record of the X window, kept as a window property, has gone.
+    bool HostWindowGone()
+    {
         const bool hasHostWindow = GetPropA(window_, kWineHostWindow) != nullptr;
         if (hasHostWindow) {
             hadHostWindow_ = true;
