@@ -14,10 +14,15 @@
 #include "tests/support/ClosedDescriptors.h"
 #include "tests/support/FirstFrames.h"
 #include "tests/support/OverlayReader.h"
+#include "tests/support/RefusedRequests.h"
 #include "tests/windows/WineSession.h"
 
+#include <X11/Xproto.h>
+
+#include <csignal>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -447,9 +452,25 @@ TEST_F(WineProgram, YesOnADisplayThatRefusesTheModeShowsTheErrorAndOpensAWindow)
 // ---- a window destroyed by another client -------------------------------------
 
 // `xdotool windowclose`: Wine sends the program nothing and keeps the
-// handle, but drops its record of the X window; the frame loop notices within
-// a quarter of a second and ends the run as closing the window ends it, with
-// exit code 0 and, in fullscreen, the screen's own mode back.
+// handle, but drops its record of the X window once it has read the X
+// server's DestroyNotify; the frame loop looks before every frame and ends
+// the run as closing the window ends it: exit code 0, nothing printed, in
+// fullscreen the screen's own mode back, all within 5 s. The window has had
+// the focus first, as a user's window has.
+//
+// One race is Mesa's, not the program's (docs/faults.md): a destruction the
+// X server carries out after Wine last read its events and before the
+// frame's first drawing call. Mesa's software path then asks the server for
+// the size of the gone window, is refused, and sizes its buffers from values
+// it never set; the run crashes (139), aborts in the heap (1) or deadlocks.
+// An attempt that ends otherwise than with 0 within 5 s is put down to that
+// race only when the server refused exactly that request (GetGeometry of the
+// client area, the GL's drawable, recorded through RECORD from just before
+// the destruction), and the case is tried again, three attempts at most; any
+// other ending fails it, and so does a program that draws on into the gone
+// window, where every attempt meets the refusal. Every attempt must give the
+// mode back: after a crash, or the kill that ends a deadlocked run, the
+// program's guard does.
 struct DestroyedCase {
     const char* name;
     const ProgramInfo* program;
@@ -461,53 +482,116 @@ void PrintTo(const DestroyedCase& c, std::ostream* out)
     *out << c.name;
 }
 
-// The frame being drawn when the X window goes can still reach Mesa's
-// software path, which sizes its buffers from a geometry request that then
-// fails, with values it never set: now and then that run crashes inside
-// Mesa instead. One case of each kind keeps that rare.
 const DestroyedCase kDestroyed[] = {
     {"StampfieldWindowed", &kStampfield, false},
+    {"MirrorcopyWindowed", &kMirrorcopy, false},
+    {"StampfieldFullscreen", &kStampfield, true},
     {"MirrorcopyFullscreen", &kMirrorcopy, true},
 };
+
+// Whether the screen shows its own mode, waiting up to the timeout for it.
+bool WaitForTheScreensMode(const XClient& client, int timeoutMs)
+{
+    const std::int64_t deadline = MonotonicMs() + timeoutMs;
+    int width = 0;
+    int height = 0;
+    while (!(client.ScreenSize(&width, &height) && width == ProgramOnServer::kScreenWidth &&
+             height == ProgramOnServer::kScreenHeight)) {
+        if (MonotonicMs() >= deadline) {
+            return false;
+        }
+        SleepMs(50);
+    }
+    return true;
+}
+
+// One attempt: the program started, its window destroyed, its end.
+struct DestroyedAttempt {
+    bool ended = false;  // by itself, within 5 s (else it was killed then)
+    int code = -1;
+    std::string stderrText;
+    bool modeBack = false;
+    bool mesaRace = false;  // the server refused the GL's GetGeometry of the gone window
+    std::string report;
+};
+
+void Destroy(const DestroyedCase& c, const std::string& folder, DestroyedAttempt* attempt)
+{
+    const ProgramInfo& program = *c.program;
+    WineSession session;
+    ServerOptions options;
+    if (c.fullscreen) {
+        options.modeWidth = program.width;
+        options.modeHeight = program.height;
+    }
+    ASSERT_TRUE(session.StartWine("", options) && session.LaunchWindows(Exe(program), folder) &&
+                session.AnswerWineBox(program.title, c.fullscreen ? XK_y : XK_n) &&
+                session.WaitForWineWindow(program.title, program.width, program.height) && session.FocusWindow() &&
+                session.WaitForFirstFrame())
+        << session.Report();
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(session.client.ScreenSize(&width, &height));
+    ASSERT_EQ(width, c.fullscreen ? program.width : ProgramOnServer::kScreenWidth) << "the mode of the run";
+
+    RefusedRequests refused;
+    ASSERT_TRUE(refused.Start(session.server.Display())) << "the X server records no refused requests";
+    ASSERT_TRUE(session.client.DestroyWindow(session.top));
+    attempt->ended = session.run.WaitForExit(5000, &attempt->code);
+    attempt->stderrText = session.run.Stderr();
+    attempt->modeBack = WaitForTheScreensMode(session.client, 5000);
+    attempt->mesaRace = refused.Refused(X_GetGeometry, session.window);
+    attempt->report = session.Report();
+}
 
 class WindowDestroyed : public WineProgram, public testing::WithParamInterface<DestroyedCase> {};
 
 TEST_P(WindowDestroyed, EndsTheRunAsACloseWithinFiveSeconds)
 {
     const DestroyedCase& c = GetParam();
-    const ProgramInfo& program = *c.program;
-    if (c.fullscreen) {
-        ServerOptions options;
-        options.modeWidth = program.width;
-        options.modeHeight = program.height;
-        ASSERT_TRUE(StartWine("", options) && LaunchWindows(Exe(program), data.Path()) &&
-                    AnswerWineBox(program.title, XK_y) && WaitForWineWindow(program.title, program.width, program.height))
-            << Report();
-        int width = 0;
-        int height = 0;
-        ASSERT_TRUE(client.ScreenSize(&width, &height));
-        ASSERT_EQ(width, program.width) << "Yes switched the screen to the program's mode";
-    } else {
-        ASSERT_NO_FATAL_FAILURE(Start(program));
+    constexpr int kAttempts = 3;
+    for (int n = 1; n <= kAttempts; ++n) {
+        DestroyedAttempt attempt;
+        ASSERT_NO_FATAL_FAILURE(Destroy(c, data.Path(), &attempt));
+        EXPECT_TRUE(attempt.modeBack) << "attempt " << n << ": the display mode is not given back\n" << attempt.report;
+        if (attempt.ended && attempt.code == 0) {
+            EXPECT_EQ(attempt.stderrText, "");
+            return;
+        }
+        const std::string ending = attempt.ended ? "ended with " + std::to_string(attempt.code)
+                                                 : std::string("still running 5 s after its window was destroyed");
+        ASSERT_TRUE(attempt.mesaRace) << "attempt " << n << ": " << ending << ", and not in Mesa's race\n"
+                                      << attempt.report;
+        std::cerr << "attempt " << n << " drew into the destroyed window (the server refused the GL's GetGeometry of it): "
+                  << ending << "\n";
     }
-    ASSERT_TRUE(WaitForFirstFrame()) << Report();
-
-    ASSERT_TRUE(client.DestroyWindow(top));
-    int code = -1;
-    ASSERT_TRUE(run.WaitForExit(5000, &code)) << "still running 5 s after its window was destroyed\n" << Report();
-    EXPECT_EQ(code, 0) << Report();
-    EXPECT_EQ(run.Stderr(), "");
-    if (c.fullscreen) {
-        int width = 0;
-        int height = 0;
-        EXPECT_TRUE(client.ScreenSize(&width, &height));
-        EXPECT_EQ(width, ProgramOnServer::kScreenWidth) << "the display mode is restored";
-        EXPECT_EQ(height, ProgramOnServer::kScreenHeight) << "the display mode is restored";
-    }
+    ADD_FAILURE() << kAttempts << " attempts in a row drew into the destroyed window";
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, WindowDestroyed, testing::ValuesIn(kDestroyed),
                          [](const testing::TestParamInfo<DestroyedCase>& param) { return std::string(param.param.name); });
+
+// A fullscreen run killed (SIGKILL), where nothing of it runs any more: its
+// guard gives the mode back.
+TEST_F(WineProgram, AKilledFullscreenRunGivesTheModeBack)
+{
+    ServerOptions options;
+    options.modeWidth = kMirrorcopy.width;
+    options.modeHeight = kMirrorcopy.height;
+    ASSERT_TRUE(StartWine("", options) && LaunchWindows(Exe(kMirrorcopy), data.Path()) &&
+                AnswerWineBox(kMirrorcopy.title, XK_y) &&
+                WaitForWineWindow(kMirrorcopy.title, kMirrorcopy.width, kMirrorcopy.height) && WaitForFirstFrame())
+        << Report();
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(client.ScreenSize(&width, &height));
+    ASSERT_EQ(width, kMirrorcopy.width) << "Yes switched the screen to the program's mode";
+    ASSERT_EQ(kill(run.Pid(), SIGKILL), 0);
+    int code = -1;
+    ASSERT_TRUE(run.WaitForExit(kWaitMs, &code));
+    EXPECT_EQ(code, 128 + SIGKILL);
+    EXPECT_TRUE(WaitForTheScreensMode(client, 5000)) << "the display mode is given back";
+}
 
 // ---- closed descriptors -------------------------------------------------------
 
