@@ -489,20 +489,25 @@ const DestroyedCase kDestroyed[] = {
     {"MirrorcopyFullscreen", &kMirrorcopy, true},
 };
 
-// Whether the screen shows its own mode, waiting up to the timeout for it.
-bool WaitForTheScreensMode(const XClient& client, int timeoutMs)
+// Whether the screen shows its own mode, waiting up to the timeout for it;
+// else what it showed last, for the failure's message.
+bool WaitForTheScreensMode(const XClient& client, int timeoutMs, std::string* shown)
 {
     const std::int64_t deadline = MonotonicMs() + timeoutMs;
-    int width = 0;
-    int height = 0;
-    while (!(client.ScreenSize(&width, &height) && width == ProgramOnServer::kScreenWidth &&
-             height == ProgramOnServer::kScreenHeight)) {
+    for (;;) {
+        int width = 0;
+        int height = 0;
+        const bool answered = client.ScreenSize(&width, &height);
+        if (answered && width == ProgramOnServer::kScreenWidth && height == ProgramOnServer::kScreenHeight) {
+            return true;
+        }
         if (MonotonicMs() >= deadline) {
+            *shown = answered ? "the screen shows " + std::to_string(width) + " x " + std::to_string(height)
+                              : std::string("the X server does not answer");
             return false;
         }
         SleepMs(50);
     }
-    return true;
 }
 
 // One attempt: the program started, its window destroyed, its end.
@@ -511,6 +516,7 @@ struct DestroyedAttempt {
     int code = -1;
     std::string stderrText;
     bool modeBack = false;
+    std::string modeShown;  // when it is not back
     bool mesaRace = false;  // the server refused the GL's GetGeometry of the gone window
     std::string report;
 };
@@ -539,7 +545,7 @@ void Destroy(const DestroyedCase& c, const std::string& folder, DestroyedAttempt
     ASSERT_TRUE(session.client.DestroyWindow(session.top));
     attempt->ended = session.run.WaitForExit(5000, &attempt->code);
     attempt->stderrText = session.run.Stderr();
-    attempt->modeBack = WaitForTheScreensMode(session.client, 5000);
+    attempt->modeBack = WaitForTheScreensMode(session.client, 5000, &attempt->modeShown);
     attempt->mesaRace = refused.Refused(X_GetGeometry, session.window);
     attempt->report = session.Report();
 }
@@ -553,17 +559,19 @@ TEST_P(WindowDestroyed, EndsTheRunAsACloseWithinFiveSeconds)
     for (int n = 1; n <= kAttempts; ++n) {
         DestroyedAttempt attempt;
         ASSERT_NO_FATAL_FAILURE(Destroy(c, data.Path(), &attempt));
-        EXPECT_TRUE(attempt.modeBack) << "attempt " << n << ": the display mode is not given back\n" << attempt.report;
+        const std::string ending = attempt.ended ? "ended with " + std::to_string(attempt.code)
+                                                 : std::string("still running 5 s after its window was destroyed");
+        EXPECT_TRUE(attempt.modeBack) << "attempt " << n << " " << ending
+                                      << ": the display mode is not given back: " << attempt.modeShown << "\n"
+                                      << attempt.report;
         if (attempt.ended && attempt.code == 0) {
             EXPECT_EQ(attempt.stderrText, "");
             return;
         }
-        const std::string ending = attempt.ended ? "ended with " + std::to_string(attempt.code)
-                                                 : std::string("still running 5 s after its window was destroyed");
         ASSERT_TRUE(attempt.mesaRace) << "attempt " << n << ": " << ending << ", and not in Mesa's race\n"
                                       << attempt.report;
-        std::cerr << "attempt " << n << " drew into the destroyed window (the server refused the GL's GetGeometry of it): "
-                  << ending << "\n";
+        std::cerr << "attempt " << n << " drew into the destroyed window (the server refused the GL's "
+                  << "GetGeometry of it): " << ending << "\n";
     }
     ADD_FAILURE() << kAttempts << " attempts in a row drew into the destroyed window";
 }
@@ -590,7 +598,8 @@ TEST_F(WineProgram, AKilledFullscreenRunGivesTheModeBack)
     int code = -1;
     ASSERT_TRUE(run.WaitForExit(kWaitMs, &code));
     EXPECT_EQ(code, 128 + SIGKILL);
-    EXPECT_TRUE(WaitForTheScreensMode(client, 5000)) << "the display mode is given back";
+    std::string shown;
+    EXPECT_TRUE(WaitForTheScreensMode(client, 5000, &shown)) << "the display mode is not given back: " << shown;
 }
 
 // ---- closed descriptors -------------------------------------------------------
