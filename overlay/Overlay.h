@@ -1,7 +1,8 @@
 // A few lines of light text on a dark band in the top-left corner of the
 // window, drawn last in a frame: which technique is on, what it costs, and
 // the keys. Hidden, it makes no OpenGL call at all, so a program whose
-// overlay was never shown draws exactly what it drew without one.
+// overlay was never shown draws exactly what it drew without one. Its lines
+// also go to the platform as text (in a browser, the page shows them).
 #pragma once
 
 #include "platform/GLee.h"
@@ -24,8 +25,16 @@ public:
     Overlay& operator=(const Overlay&) = delete;
 
     bool Shown() const { return shown_; }
-    void Show() { shown_ = true; }
-    void Toggle() { shown_ = !shown_; }
+    void Show()
+    {
+        shown_ = true;
+        Mirror();
+    }
+    void Toggle()
+    {
+        shown_ = !shown_;
+        Mirror();
+    }
 
     // Line 0 at the top. printf-style; cut to kLineChars characters. An
     // empty line keeps its place when a later line has text.
@@ -57,6 +66,9 @@ public:
 
 private:
     bool MakeFontTexture();
+    // The lines handed to the platform as text (platform/PageText.h), at
+    // every change, so a page can show them beside the picture.
+    void Mirror() const;
 
     char lines_[kLines][kLineChars + 1];
     bool shown_ = false;
