@@ -101,13 +101,17 @@
     return {};
   }
 
+  // The program's memory is there once its .wasm is instantiated: its file
+  // system can take files from then on.
+  var programInstantiated = null;
+  var programReady = new Promise(function(resolve) { programInstantiated = resolve; });
+
   // The files the texture generator makes, made here with it (the build's
   // generator built for the web) and put into the program's file system
   // before the program starts, as the build puts them beside the program.
   function generateFiles() {
     Module.addRunDependency('velkor-generated-files');
-    status.textContent = 'Making ' + name + '\u2019s textures\u2026';
-    VelkorAssetGen({
+    var generated = VelkorAssetGen({
       print: function(text) { console.log(text); },
       printErr: function(text) { console.error(text); show(text, 'err'); },
       instantiateWasm: function(imports, receive) { return fetchWasm('assetgen.wasm', imports, receive); },
@@ -115,8 +119,11 @@
       generator.FS.mkdir('/out');
       var code = generator.callMain(['/out']);
       if (code) throw new Error('the texture generator failed (exit code ' + code + ')');
-      lesson.generated.forEach(function(file) {
-        Module.FS_createDataFile('/', file, generator.FS.readFile('/out/' + file), true, true, true);
+      return lesson.generated.map(function(file) { return { file: file, bytes: generator.FS.readFile('/out/' + file) }; });
+    });
+    Promise.all([generated, programReady]).then(function(results) {
+      results[0].forEach(function(made) {
+        Module.FS_createDataFile('/', made.file, made.bytes, true, true, true);
       });
       Module.removeRunDependency('velkor-generated-files');
     }).catch(function(error) {
@@ -152,7 +159,10 @@
       if (bytes) loadedBytes(name + '.data', Number(bytes[1]));
     },
     instantiateWasm: function(imports, receive) {
-      return fetchWasm(name + '.wasm', imports, receive);
+      return fetchWasm(name + '.wasm', imports, function(instance, module) {
+        receive(instance, module);
+        programInstantiated();
+      });
     },
     preInit: function() {
       if (lesson.generated.length > 0) generateFiles();
