@@ -120,15 +120,13 @@ export class FirefoxBrowser {
     const prefs = { ...preferences, ...(options.webgl === false ? { 'webgl.disabled': true } : {}) };
     fs.writeFileSync(path.join(profile, 'user.js'),
       Object.entries(prefs).map(([k, v]) => `user_pref(${JSON.stringify(k)}, ${JSON.stringify(v)});`).join('\n') + '\n');
-    const [width, height] = options.windowSize || [1400, 1100];
-    const child = spawn(findFirefox(), ['--headless', '--marionette', '--no-remote', '--profile', profile,
-      '--window-size', `${width},${height}`, 'about:blank'], {
+    const child = spawn(findFirefox(), ['--headless', '--marionette', '--no-remote', '--profile', profile, 'about:blank'], {
       stdio: ['ignore', 'pipe', 'pipe'],
       env: { ...process.env, MOZ_WEBGL_FORCE_EGL: '1', MOZ_HEADLESS: '1', MOZ_CRASHREPORTER_DISABLE: '1' },
     });
     const browser = new FirefoxBrowser(child, profile);
     try {
-      await browser.start();
+      await browser.start(options.windowSize || [1400, 1100]);
     } catch (error) {
       await browser.close();
       throw error;
@@ -162,8 +160,10 @@ export class FirefoxBrowser {
     }));
   }
 
-  // Waits for the port Firefox writes into the profile, then opens a session.
-  async start(timeout = 60000) {
+  // Waits for the port Firefox writes into the profile, then opens a
+  // session, with the window at the size asked for (the view is smaller by
+  // what Firefox draws around it, as in Chromium).
+  async start([width, height], timeout = 60000) {
     const portFile = path.join(this.profile, 'MarionetteActivePort');
     const deadline = Date.now() + timeout;
     let port = 0;
@@ -180,6 +180,7 @@ export class FirefoxBrowser {
     const session = await this.send('WebDriver:NewSession', { capabilities: { alwaysMatch: { acceptInsecureCerts: true } } });
     this.version = `Firefox ${session.capabilities.browserVersion}`;
     this.firstWindow = await this.send('WebDriver:GetWindowHandle');
+    await this.send('WebDriver:SetWindowRect', { x: 0, y: 0, width, height });
     this.firstUsed = false;
   }
 
