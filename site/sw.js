@@ -22,6 +22,6 @@ self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith(fetch(request).catch(() => caches.open(CACHE)
-    .then((cache) => cache.match(request, { ignoreSearch: true }))
+    .then((cache) => cache.match(request, { ignoreSearch: true, ignoreVary: true }))
     .then((kept) => kept || Response.error())));
 });

@@ -359,7 +359,10 @@ describe('the page itself', () => {
       await page.send('Network.enable');
       await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     }
-    await page.reload();
+    // Marionette's reload skips the service worker, as a forced reload does:
+    // in Firefox the gallery is opened again instead.
+    if (page.firefox) await page.goto(server.url);
+    else await page.reload();
     await page.waitFor(`document.querySelectorAll('article.program').length === 3`, { what: 'the gallery, offline' });
     for (const name of programNames()) {
       await page.goto(`${server.url}${name}.html`);

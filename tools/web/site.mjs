@@ -202,7 +202,9 @@ export async function buildSite({ binDir, siteDir, dataDir = binDir, only = null
   fs.writeFileSync(path.join(siteDir, 'favicon.ico'), makeIcon(path.join(sourceDir, 'docs', 'brightfold.png')));
   if (!only && !records) {
     checkGallery(programs);
-    const gallery = fs.readFileSync(path.join(webDir, 'index.html'), 'utf8');
+    const gallery = fs.readFileSync(path.join(webDir, 'index.html'), 'utf8')
+      .replace(/\{\{KEYS (\w+)\}\}/g, (whole, name) => (keyTable[name] || []).map((k) =>
+        `<tr><td><kbd>${escapeHtml(k.label)}</kbd></td><td>${escapeHtml(k.name)}: ${escapeHtml(k.does)}</td></tr>`).join('\n      '));
     fs.writeFileSync(path.join(siteDir, 'index.html'), gallery.replaceAll('{{VERSION}}', escapeHtml(version)));
     for (const program of programs) {
       const picture = `${program.name.toLowerCase()}.png`;

@@ -249,6 +249,27 @@ export class ProgramPage {
       }); return true; })()`);
   }
 
+  // Escape in fullscreen, as each browser takes it. Chromium lets the page
+  // have the key: Escape ends the run, and its end leaves fullscreen.
+  // Firefox keeps the first Escape for itself and leaves fullscreen: the
+  // program runs on in its window, and the next Escape ends it. The end.
+  async escapeFromFullscreen() {
+    await this.watchFullscreenExit();
+    if (!this.page.firefox) {
+      const end = await this.pressUntilEnded('Escape');
+      await this.page.waitFor(`document.fullscreenElement === null && window.fullscreenLeftWhile !== null`, { what: 'the display given back' });
+      assert.equal(await this.page.evaluate('window.fullscreenLeftWhile'), 'ended', 'Escape reached only the browser, not the program');
+      return end;
+    }
+    await this.key('Escape');
+    await this.page.waitFor(`document.fullscreenElement === null && window.fullscreenLeftWhile !== null`, { what: 'fullscreen left' });
+    assert.equal(await this.page.evaluate('window.fullscreenLeftWhile'), 'running', 'Firefox\'s first Escape reached the program');
+    await this.frames(5);
+    assert.equal(await this.page.evaluate('document.body.dataset.state'), 'running', 'the program did not run on in its window');
+    await this.key('Escape');
+    return this.ended();
+  }
+
   // Escape, then the end: exit code 0, the line, the window gone, nothing on stderr.
   // ... and no error in the browser's console.
   async expectCleanEnd(how = () => this.key('Escape')) {
