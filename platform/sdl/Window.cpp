@@ -52,7 +52,10 @@ std::string NoDisplayText()
     if (!unspecific && xSet && triedX) {
         return std::string("the X display at ") + x + " could not be used: " + sdlReason;
     }
-    const std::string xPart = xSet ? std::string("no X server answers at ") + x : "DISPLAY is not set";
+    const std::string missingScreen = xSet && triedX ? sdlplatform::X11MissingScreen(x) : std::string();
+    const std::string xPart = !missingScreen.empty() ? missingScreen
+                              : xSet                 ? std::string("no X server answers at ") + x
+                                                     : "DISPLAY is not set";
     const std::string waylandPart =
         waylandSet ? std::string("no Wayland compositor answers at ") + wayland : "WAYLAND_DISPLAY is not set";
     std::string text;

@@ -11,6 +11,7 @@
 #include "testkit/Files.h"
 #include "testkit/MirrorcopyColours.h"
 #include "tests/support/BrightfoldFaults.h"
+#include "tests/support/ClosedDescriptors.h"
 #include "tests/support/FirstFrames.h"
 #include "tests/support/OverlayReader.h"
 #include "tests/windows/WineSession.h"
@@ -361,5 +362,135 @@ TEST_F(WineProgram, YesOnADisplayThatRefusesTheModeShowsTheErrorAndOpensAWindow)
         << Report();
     ExpectEscapeEndsWithZero();
 }
+
+// ---- a window destroyed by another client -------------------------------------
+
+// `xdotool windowclose`: Wine sends the program nothing and keeps the
+// handle, but drops its record of the X window; the frame loop notices within
+// a quarter of a second and ends the run as closing the window ends it, with
+// exit code 0 and, in fullscreen, the screen's own mode back.
+struct DestroyedCase {
+    const char* name;
+    const ProgramInfo* program;
+    bool fullscreen;  // on a screen that offers the program's size as a second mode
+};
+
+void PrintTo(const DestroyedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// The frame being drawn when the X window goes can still reach Mesa's
+// software path, which sizes its buffers from a geometry request that then
+// fails, with values it never set: now and then that run crashes inside
+// Mesa instead. One case of each kind keeps that rare.
+const DestroyedCase kDestroyed[] = {
+    {"StampfieldWindowed", &kStampfield, false},
+    {"MirrorcopyFullscreen", &kMirrorcopy, true},
+};
+
+class WindowDestroyed : public WineProgram, public testing::WithParamInterface<DestroyedCase> {};
+
+TEST_P(WindowDestroyed, EndsTheRunAsACloseWithinFiveSeconds)
+{
+    const DestroyedCase& c = GetParam();
+    const ProgramInfo& program = *c.program;
+    if (c.fullscreen) {
+        ServerOptions options;
+        options.modeWidth = program.width;
+        options.modeHeight = program.height;
+        ASSERT_TRUE(StartWine("", options) && LaunchWindows(Exe(program), data.Path()) &&
+                    AnswerWineBox(program.title, XK_y) && WaitForWineWindow(program.title, program.width, program.height))
+            << Report();
+        int width = 0;
+        int height = 0;
+        ASSERT_TRUE(client.ScreenSize(&width, &height));
+        ASSERT_EQ(width, program.width) << "Yes switched the screen to the program's mode";
+    } else {
+        ASSERT_NO_FATAL_FAILURE(Start(program));
+    }
+    ASSERT_TRUE(WaitForFirstFrame()) << Report();
+
+    ASSERT_TRUE(client.DestroyWindow(top));
+    int code = -1;
+    ASSERT_TRUE(run.WaitForExit(5000, &code)) << "still running 5 s after its window was destroyed\n" << Report();
+    EXPECT_EQ(code, 0) << Report();
+    EXPECT_EQ(run.Stderr(), "");
+    if (c.fullscreen) {
+        int width = 0;
+        int height = 0;
+        EXPECT_TRUE(client.ScreenSize(&width, &height));
+        EXPECT_EQ(width, ProgramOnServer::kScreenWidth) << "the display mode is restored";
+        EXPECT_EQ(height, ProgramOnServer::kScreenHeight) << "the display mode is restored";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WindowDestroyed, testing::ValuesIn(kDestroyed),
+                         [](const testing::TestParamInfo<DestroyedCase>& param) { return std::string(param.param.name); });
+
+// ---- closed descriptors -------------------------------------------------------
+
+// Wine started with standard input, output or error closed, as a shell starts
+// it after `2>&-`: the Windows program's failure still ends with 1, and a run
+// with 0; neither hangs. (With all three closed Wine's own files take the
+// numbers before the program exists, and Wine makes the program's standard
+// handles of them: a failure line then goes into one of Wine's own files.
+// A Windows program cannot tell, so that case is Wine's, not tested here.)
+struct ClosedCase {
+    const char* name;
+    ClosedDescriptors closed;
+    bool fails;  // Brightfold without its colour texture, else Stampfield run to Escape
+};
+
+void PrintTo(const ClosedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::vector<ClosedCase> ClosedCases()
+{
+    static std::vector<std::string> names;
+    names.reserve(16);
+    std::vector<ClosedCase> cases;
+    for (const ClosedDescriptors& closed : EveryClosing()) {
+        if (std::string(closed.name) == "All") {
+            continue;
+        }
+        names.push_back(std::string("BrightfoldMissingItsTextureWithout") + closed.name);
+        cases.push_back({names.back().c_str(), closed, true});
+        names.push_back(std::string("StampfieldRunWithout") + closed.name);
+        cases.push_back({names.back().c_str(), closed, false});
+    }
+    return cases;
+}
+
+class ClosedDescriptor : public WineProgram, public testing::WithParamInterface<ClosedCase> {};
+
+TEST_P(ClosedDescriptor, EndsAsItWouldWithThemOpen)
+{
+    const ClosedCase& c = GetParam();
+    const ProgramInfo& program = c.fails ? kBrightfold : kStampfield;
+    std::string exe = ProgramPath(Exe(program));
+    if (c.fails) {
+        ASSERT_TRUE(data.Fill() && data.Remove("parallax_color_texture.tga"));
+        exe = data.CopyOfProgram(Exe(program));
+    }
+    ASSERT_TRUE(StartWine()) << Report();
+    ASSERT_TRUE(Launch(kShell, data.Path(), prefix.Environment(),
+                       WithDescriptorsClosed(c.closed, {WinePrefix::Loader(), exe})) &&
+                AnswerWineBox(program.title, XK_n))
+        << Report();
+    if (c.fails) {
+        EXPECT_EQ(ExitCode(), 1) << "hung, or ended otherwise\n" << Report();
+        return;
+    }
+    ASSERT_TRUE(WaitForWineWindow(program.title, program.width, program.height) && FocusWindow() &&
+                WaitForFirstFrame())
+        << Report();
+    ExpectEscapeEndsWithZero();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ClosedDescriptor, testing::ValuesIn(ClosedCases()),
+                         [](const testing::TestParamInfo<ClosedCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
