@@ -80,6 +80,12 @@ inline bool IsSceneKey(WPARAM key)
     }
 }
 
+// The key tables (InputTable.h) name the codes without a platform header.
+static_assert(keycode::kEscape == VK_ESCAPE && keycode::kHome == VK_HOME && keycode::kF1 == VK_F1 &&
+                  keycode::kEquals == VK_OEM_PLUS && keycode::kMinus == VK_OEM_MINUS && keycode::kSlash == VK_OEM_2 &&
+                  keycode::kOpenBracket == VK_OEM_4 && keycode::kCloseBracket == VK_OEM_6,
+              "the key tables' codes are the platform's virtual-key codes");
+
 // Bit 30 of a key message's lParam: the key was already down (a repeat).
 inline bool IsFirstPress(LPARAM lParam)
 {

@@ -1,6 +1,8 @@
 #include "demos/displacement/DisplacementDemo.h"
 
+#include "demos/displacement/StampfieldInput.h"
 #include "geometry/MeshBuilders.h"
+#include "overlay/KeysLine.h"
 #include "shell/StartupFailure.h"
 
 #include <chrono>
@@ -24,7 +26,11 @@ constexpr int kTechniqueLine = 0;
 constexpr int kStrokeLine = 1;
 constexpr int kFrameLine = 2;
 constexpr int kKeysLine = 3;
-constexpr const char* kKeysHelp = "keys 1-2 technique, C clear, H overlay";
+
+void SetKeysLine(Overlay& overlay)
+{
+    overlay.SetLine(kKeysLine, "%s", KeysLine(kStampfieldInput.keys, Overlay::kLineChars).c_str());
+}
 
 double NowMicroseconds()
 {
@@ -211,21 +217,23 @@ void DisplacementDemo::ClearMap()
     DisplaceGrid();
 }
 
+// The technique's name is its key's in the key table.
 const char* DisplacementDemo::TechniqueName(Technique technique_)
 {
-    return technique_ == Technique::Gpu ? "GPU displacement" : "CPU displacement";
+    const KeyInfo* key = FindKey(kStampfieldInput.keys, '0' + static_cast<int>(technique_));
+    return key != nullptr ? key->name : "";
 }
 
 void DisplacementDemo::KeyDown(int key)
 {
-    if (key != '1' && key != '2' && key != 'C' && key != 'H') {
+    if (FindKey(kStampfieldInput.keys, key) == nullptr) {
         return;
     }
     if (!keysUsed) {
         // The first key shows the overlay, H included.
         keysUsed = true;
         textOverlay.SetLine(kTechniqueLine, "%d: %s", static_cast<int>(technique), TechniqueName(technique));
-        textOverlay.SetLine(kKeysLine, "%s", kKeysHelp);
+        SetKeysLine(textOverlay);
         ShowStroke();
         textOverlay.Show();
     } else if (key == 'H') {
@@ -260,7 +268,7 @@ bool DisplacementDemo::TakeTechnique(Technique wanted)
     }
     technique = wanted;
     textOverlay.SetLine(kTechniqueLine, "%d: %s", key, TechniqueName(wanted));
-    textOverlay.SetLine(kKeysLine, "%s", kKeysHelp);
+    SetKeysLine(textOverlay);
     ShowStroke();
     return true;
 }

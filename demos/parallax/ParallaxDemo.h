@@ -11,7 +11,7 @@
 #pragma once
 
 #include "demos/parallax/ParallaxFiles.h"  // the files Init reads
-#include "demos/parallax/Techniques.h"
+#include "demos/parallax/TechniquePrograms.h"
 #include "demos/parallax/WallMetrics.h"
 #include "geometry/Mesh.h"
 #include "geometry/Vector3.h"

@@ -3,6 +3,9 @@
 // one of the keys is pressed.
 #include "demos/parallax/ParallaxDemo.h"
 
+#include "demos/parallax/BrightfoldInput.h"
+#include "overlay/KeysLine.h"
+
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -16,26 +19,20 @@ constexpr int kFrameLine = 2;
 constexpr int kKeysLine = 3;
 constexpr const char* kMeasureHelp = "Q: this view against the reference";
 
-// The technique keys, from the lowest to the highest, and the others.
+// The keys, from the key table.
 void SetKeysHelp(Overlay& overlay)
 {
-    char lowest = kTechniqueTable[0].key;
-    char highest = lowest;
-    for (const TechniqueInfo& info : kTechniqueTable) {
-        lowest = info.key < lowest ? info.key : lowest;
-        highest = info.key > highest ? info.key : highest;
-    }
-    overlay.SetLine(kKeysLine, "keys %c-%c, R reference, Q measure, H hide", lowest, highest);
+    overlay.SetLine(kKeysLine, "%s", KeysLine(kBrightfoldInput.keys, Overlay::kLineChars).c_str());
 }
 
 }  // namespace
 
 void ParallaxDemo::KeyDown(int key)
 {
-    const TechniqueInfo* techniqueKey = TechniqueForKey(key);
-    if (techniqueKey == nullptr && key != 'R' && key != 'Q' && key != 'H') {
+    if (FindKey(kBrightfoldInput.keys, key) == nullptr) {
         return;
     }
+    const TechniqueInfo* techniqueKey = TechniqueForKey(key);
     if (!keysUsed) {
         // The first key shows the overlay, H included.
         keysUsed = true;

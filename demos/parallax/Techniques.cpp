@@ -1,4 +1,4 @@
-#include "demos/parallax/Techniques.h"
+#include "demos/parallax/TechniquePrograms.h"
 
 #include "assets/LoadShader.h"
 #include "assets/ShaderText.h"

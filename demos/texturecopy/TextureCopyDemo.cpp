@@ -1,6 +1,8 @@
 #include "demos/texturecopy/TextureCopyDemo.h"
 
 #include "demos/texturecopy/GlutStartup.h"
+#include "demos/texturecopy/MirrorcopyInput.h"
+#include "overlay/KeysLine.h"
 #include "platform/GLee.h"
 #include "shell/StartupFailure.h"
 
@@ -23,7 +25,11 @@ constexpr int kPathLine = 0;
 constexpr int kCostLine = 1;
 constexpr int kFrameLine = 2;
 constexpr int kKeysLine = 3;
-constexpr const char* kKeysHelp = "keys 1-4 copy path, H overlay, Esc quits";
+
+void SetKeysLine(Overlay& overlay)
+{
+    overlay.SetLine(kKeysLine, "%s", KeysLine(kMirrorcopyInput.keys, Overlay::kLineChars).c_str());
+}
 
 // One degree for every three pixels of drag: the pixels times 1/3 held as a
 // float, exact in double precision and rounded once, so glRotatef gets the
@@ -184,28 +190,24 @@ void TextureCopyDemo::CopyIntoTexture()
     }
 }
 
+// The path's name is its key's in the key table.
 const char* TextureCopyDemo::PathName(CopyPath path)
 {
-    switch (path) {
-    case CopyPath::TexImage: return "glTexImage2D from glReadPixels";
-    case CopyPath::TexSubImage: return "glTexSubImage2D from glReadPixels";
-    case CopyPath::CopyTexSubImage: return "glCopyTexSubImage2D";
-    case CopyPath::Framebuffer: return "Framebuffer object";
-    }
-    return "";
+    const KeyInfo* key = FindKey(kMirrorcopyInput.keys, '0' + static_cast<int>(path));
+    return key != nullptr ? key->name : "";
 }
 
 void TextureCopyDemo::KeyDown(int key)
 {
-    const bool pathKey = key >= '1' && key <= '4';
-    if (!pathKey && key != 'H') {
+    if (FindKey(kMirrorcopyInput.keys, key) == nullptr) {
         return;
     }
+    const bool pathKey = key >= '1' && key <= '4';
     if (!keysUsed) {
         // The first key shows the overlay, H included.
         keysUsed = true;
         overlay.SetLine(kPathLine, "%d: %s", static_cast<int>(copyPath), PathName(copyPath));
-        overlay.SetLine(kKeysLine, "%s", kKeysHelp);
+        SetKeysLine(overlay);
         overlay.Show();
     } else if (key == 'H') {
         overlay.Toggle();
@@ -240,7 +242,7 @@ bool TextureCopyDemo::TakePath(CopyPath path)
     copyPath = path;
     glBindTexture(GL_TEXTURE_2D, path == CopyPath::TexImage ? 0 : copyTexture);
     overlay.SetLine(kPathLine, "%d: %s", key, PathName(path));
-    overlay.SetLine(kKeysLine, "%s", kKeysHelp);
+    SetKeysLine(overlay);
     return true;
 }
 

@@ -45,7 +45,7 @@ TEST(StampfieldRefused, KeyTwoKeepsTheCpuTechniqueAndSaysWhy)
     }
     // A working key puts the help line back.
     gl.scene->KeyDown('1');
-    EXPECT_EQ(OverlayLine(gl.Frame().Flipped(), 3), "keys 1-2 technique, C clear, H overlay");
+    EXPECT_EQ(OverlayLine(gl.Frame().Flipped(), 3), "1-2 technique, C clear, H hide");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

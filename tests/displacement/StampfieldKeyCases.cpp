@@ -150,7 +150,7 @@ TEST_F(StampfieldKeys, OverlayNamesTheTechniqueAndHides)
     EXPECT_EQ(lines[0], "1: CPU displacement");
     EXPECT_EQ(lines[1], "stroke: paint in the panel to time one");
     EXPECT_EQ(lines[2], "frame: measuring");
-    EXPECT_EQ(lines[3], "keys 1-2 technique, C clear, H overlay");
+    EXPECT_EQ(lines[3], "1-2 technique, C clear, H hide");
 
     scene->PaintAt(75, kHeight - 75);
     lines = ReadOverlay(FrameAt(0.0));
@@ -167,7 +167,7 @@ TEST_F(StampfieldKeys, OverlayNamesTheTechniqueAndHides)
     EXPECT_EQ(lines[0], "2: GPU displacement");
     EXPECT_EQ(lines[1].rfind("stroke: upload ", 0), 0u) << lines[1];
     EXPECT_EQ(lines[2], "frame 20.00 ms");
-    EXPECT_EQ(lines[3], "keys 1-2 technique, C clear, H overlay");
+    EXPECT_EQ(lines[3], "1-2 technique, C clear, H hide");
     EXPECT_LE(scene->textOverlay.BandWidth(), 520);
     EXPECT_LE(scene->textOverlay.BandHeight(), 80);
 

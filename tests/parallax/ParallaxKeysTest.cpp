@@ -369,7 +369,7 @@ TEST_F(BrightfoldKeys, OverlayNamesTheTechniqueAndHides)
         ASSERT_EQ(lines.size(), 4u) << c.key;
         EXPECT_EQ(lines[0], c.line);
         EXPECT_EQ(lines[2], "frame: measuring");
-        EXPECT_EQ(lines[3], "keys 1-7, R reference, Q measure, H hide");
+        EXPECT_EQ(lines[3], "1-7 technique, R reference, Q measure");
     }
     EXPECT_EQ(OverlayLine(Frame().Flipped(), 1), "8 samples a texel, then bisection");
     scene->KeyDown('Q');

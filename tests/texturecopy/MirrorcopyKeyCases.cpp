@@ -65,7 +65,7 @@ TEST_F(MirrorcopyKeys, OverlayNamesThePathInUseAndHides)
         ASSERT_EQ(lines.size(), 4u) << c.key;
         EXPECT_EQ(lines[0], c.line);
         EXPECT_EQ(lines[1], "to texture: measuring");
-        EXPECT_EQ(lines[3], "keys 1-4 copy path, H overlay, Esc quits");
+        EXPECT_EQ(lines[3], "1-4 copy path, H hide");
     }
     // Half a second of frames from a fresh start of the figures.
     scene->KeyDown('1');

@@ -210,7 +210,7 @@ describe('Stampfield', () => {
     await page.captureUntil((f) => f.count(colours.gridBlue) > 50000, { what: 'the blue grid' });
     await page.key('2');
     await page.captureUntil((f) => lineLength(f, 0) === '2: GPU displacement'.length &&
-      lineLength(f, 3) === 'keys 1-2 technique, C clear, H overlay'.length, { what: 'the GPU technique' });
+      lineLength(f, 3) === '1-2 technique, C clear, H hide'.length, { what: 'the GPU technique' });
     await rub(page);
     await page.captureUntil((f) => panelBrightest(f).best > 200 && f.count(colours.gridRed) > 200 &&
       lineLength(f, 1) >= 'stroke: upload 0.0 us, GPU displaces'.length, { what: 'the stroke on the GPU' });
