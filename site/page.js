@@ -223,6 +223,12 @@
     var technique = lesson.techniques.filter(function(t) { return t.key === key; })[0];
     if (!technique || shownKey === key) return;
     shownKey = key;
+    // The technique's button shows as the one pressed.
+    Array.prototype.forEach.call(document.querySelectorAll('button.key'), function(button) {
+      var label = button.querySelector('kbd').textContent;
+      var technique = lesson.techniques.some(function(t) { return t.key === label; });
+      if (technique) button.setAttribute('aria-pressed', label === key ? 'true' : 'false');
+    });
     techniqueSection.hidden = false;
     techniqueSection.dataset.key = key;
     document.getElementById('technique-name').textContent = key + ': ' + (technique.name || technique.key);

@@ -236,13 +236,14 @@ export class FirefoxPage {
     this.handle = handle;
     this.firefox = true;
     // The console as Firefox prints it (devtools.console.stdout.content),
-    // and its script errors.
+    // and the pages' script errors (not those of Firefox's own code, at
+    // resource: and chrome: addresses).
     this.console = [];
     this.exceptions = [];
     this.unlisten = (() => {
       const listener = (line) => {
         if (/^console\.\w+: /.test(line)) this.console.push(line);
-        if (/^JavaScript error: |^console\.error: .*Uncaught/.test(line)) this.exceptions.push(line);
+        if (/^JavaScript error: (?!(resource|chrome|moz-extension):)|^console\.error: .*Uncaught/.test(line)) this.exceptions.push(line);
       };
       browser.listeners.add(listener);
       return () => browser.listeners.delete(listener);
