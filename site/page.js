@@ -231,7 +231,7 @@
     });
     techniqueSection.hidden = false;
     techniqueSection.dataset.key = key;
-    document.getElementById('technique-name').textContent = key + ': ' + (technique.name || technique.key);
+    document.getElementById('technique-name').textContent = technique.name ? key + ': ' + technique.name : key;
     document.getElementById('technique-text').textContent = technique.text;
     var holder = document.getElementById('technique-code');
     holder.textContent = '';
@@ -240,7 +240,7 @@
   var inUse = document.getElementById('in-use');
   var start = lesson.techniques.filter(function(t) { return t.start; })[0];
   if (start) {
-    inUse.textContent = 'In use: ' + start.key + ': ' + (start.name || '') + ' (the start)';
+    inUse.textContent = 'In use: ' + start.key + (start.name ? ': ' + start.name : '') + ' (the start)';
     showTechnique(start.key);
   }
 

@@ -214,10 +214,13 @@ describe('each technique, what it is and its code', () => {
       const start = lesson.techniques.find((t) => t.start);
       assert.ok(start, 'no start technique');
       assert.equal((await pageText(page)).technique, start.key, 'the start is not shown before any key');
+      assert.ok(lesson.techniques.every((t) => t.name), 'a technique without its name');
+      assert.equal((await pageText(page)).inUse, `In use: ${start.key}: ${start.name} (the start)`);
       for (const technique of lesson.techniques) {
         await page.key(technique.key);
         await page.page.waitFor(`document.getElementById('technique').dataset.key === ${JSON.stringify(technique.key)}`,
           { what: `technique ${technique.key} on the page`, timeout: 60000 });
+        assert.equal(await page.page.evaluate(`document.getElementById('technique-name').textContent`), `${technique.key}: ${technique.name}`);
         const shown = await page.page.evaluate(`({
           text: document.getElementById('technique-text').textContent,
           parts: [...document.querySelectorAll('#technique-code pre.code')].map((pre) => ({ file: pre.dataset.file,

@@ -132,7 +132,9 @@ function locate(file, program, binDir) {
 
 // The page's lesson for one program: { canvas, input, start, techniques:
 // [{ key, name, text, code: [{ file, inPage, lines: [{ number, text }] }] }] }.
-export function programLesson(program, binDir, lessons = readLessons()) {
+// A technique's name is Brightfold's technique table's, or the key table's
+// (keys: [{ label, name }]).
+export function programLesson(program, binDir, lessons = readLessons(), keys = []) {
   const lesson = lessons[program.name];
   if (!lesson) throw new Error(`site/lessons.json has nothing for ${program.name}`);
   const table = program.name === 'Brightfold' ? readTechniqueTable(binDir) : [];
@@ -154,7 +156,9 @@ export function programLesson(program, binDir, lessons = readLessons()) {
       if (kept.length === 0) throw new Error(`${where}: the region holds no line the program compiles`);
       return { file: part.file, inPage: program.dataFiles.includes(part.file), compiled: !!part.compiled, lines: kept };
     });
-    return { key, name: row ? row.name : null, start: row ? row.start : !!entry.start, text: entry.text, code };
+    const keyRow = keys.find((k) => k.label === key);
+    const name = row ? row.name : keyRow ? keyRow.name : null;
+    return { key, name, start: row ? row.start : !!entry.start, text: entry.text, code };
   });
   return { canvas: lesson.canvas, input: lesson.input, techniques };
 }

@@ -194,7 +194,7 @@ export async function buildSite({ binDir, siteDir, dataDir = binDir, only = null
     const loaded = [`${program.name}.js`, `${program.name}.wasm`, ...(dataScript ? [`${program.name}.data`] : []),
       ...(made.length ? ['assetgen.js', 'assetgen.wasm'] : [])];
     const load = Object.fromEntries(loaded.map((f) => [f, fs.statSync(path.join(siteDir, f)).size]));
-    const lesson = records ? null : programLesson(program, binDir);
+    const lesson = records ? null : programLesson(program, binDir, undefined, keyTable[program.name] || []);
     fs.writeFileSync(path.join(siteDir, `${program.name}.html`),
       programPage(program, dataScript, { lesson, keys: keyTable[program.name] || [], load, generated: made }));
   }
