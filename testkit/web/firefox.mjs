@@ -12,6 +12,7 @@ import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 
+import { PageBase } from './page-base.mjs';
 import { decodePng } from './png.mjs';
 
 // The Firefox to run: VELKOR_FIREFOX, else the first of these on PATH.
@@ -230,8 +231,9 @@ for (const digit of '0123456789') keyValues[digit] = digit;
 
 const buttonNumbers = { left: 0, middle: 1, right: 2 };
 
-export class FirefoxPage {
+export class FirefoxPage extends PageBase {
   constructor(browser, handle) {
+    super();
     this.browser = browser;
     this.handle = handle;
     this.firefox = true;
@@ -276,30 +278,6 @@ export class FirefoxPage {
     return result ? result.value : null;
   }
 
-  async waitFor(expression, { timeout = 30000, what = expression } = {}) {
-    const deadline = Date.now() + timeout;
-    let last;
-    for (;;) {
-      try {
-        last = await this.evaluate(expression);
-        if (last) return last;
-      } catch (error) {
-        last = error.message;
-      }
-      if (Date.now() > deadline) {
-        throw new Error(`waited ${timeout} ms for ${what}; last value ${JSON.stringify(last)}\n${this.describe()}`);
-      }
-      await new Promise((r) => setTimeout(r, 50));
-    }
-  }
-
-  describe() {
-    const parts = [];
-    if (this.console.length) parts.push('console:\n  ' + this.console.slice(-20).join('\n  '));
-    if (this.exceptions.length) parts.push('exceptions:\n  ' + this.exceptions.slice(-5).join('\n  '));
-    return parts.join('\n');
-  }
-
   actions(list) {
     return this.send('WebDriver:PerformActions', { actions: list });
   }
@@ -333,15 +311,6 @@ export class FirefoxPage {
     await this.mouseUp(x, y, button);
   }
 
-  async drag(from, to, { button = 'left', steps = 10 } = {}) {
-    await this.mouseMove(from[0], from[1]);
-    await this.mouseDown(from[0], from[1], button);
-    for (let i = 1; i <= steps; i++) {
-      await this.mouseMove(from[0] + ((to[0] - from[0]) * i) / steps, from[1] + ((to[1] - from[1]) * i) / steps);
-    }
-    await this.mouseUp(to[0], to[1], button);
-  }
-
   // Fingers on the screen, as WebDriver's touch pointers: paths is one list
   // of [x, y] positions a finger, all of the same length; each finger
   // touches at its first position, moves through the rest and lifts.
@@ -357,12 +326,6 @@ export class FirefoxPage {
     }));
     await this.actions(fingers);
     await this.send('WebDriver:ReleaseActions');
-  }
-
-  async box(selector) {
-    return this.evaluate(`(() => { const e = document.querySelector(${JSON.stringify(selector)});
-      if (!e) return null; const r = e.getBoundingClientRect();
-      return { x: r.left, y: r.top, width: r.width, height: r.height }; })()`);
   }
 
   // What the page shows in the view, or in a rectangle of the document
