@@ -113,24 +113,34 @@ async function phone(page) {
 }
 
 // Fingers moving together over the page, in client pixels of the program:
-// each finger from its start to its start plus the movement.
+// each finger from its start to its start plus the movement. DevTools touch
+// events in Chromium, WebDriver's touch pointers in Firefox.
 async function touchDrag(page, starts, [dx, dy], steps = 10) {
   const at = async (i) => Promise.all(starts.map(async ([x, y], id) => {
     const [px, py] = await page.at(x + (dx * i) / steps, y + (dy * i) / steps);
     return { x: px, y: py, id };
   }));
-  await page.page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: await at(0) });
+  const positions = [];
+  for (let i = 0; i <= steps; i++) positions.push(await at(i));
+  if (page.page.firefox) {
+    await page.page.touchDrag(starts.map((_, finger) => positions.map((p) => [p[finger].x, p[finger].y])));
+    return;
+  }
+  await page.page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: positions[0] });
   for (let i = 1; i <= steps; i++) {
-    await page.page.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: await at(i) });
+    await page.page.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: positions[i] });
   }
   await page.page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
-describe('touch on a phone', { skip: chromiumOnly('DevTools touch events') }, () => {
+// Chromium as a phone of 390 x 844 at 3 device pixels; Firefox, which has
+// no such emulation over Marionette, in its narrowest window (500 wide),
+// with WebDriver's touch pointers.
+describe('touch on a phone', () => {
   function withPhone(name, fn) {
-    return withServer(siteDir, (server) => withBrowser({}, async (browser) => {
+    return withServer(siteDir, (server) => withBrowser(inFirefox ? { windowSize: [500, 900] } : {}, async (browser) => {
       const page = await ProgramPage.open(browser, server, 'about-blank-never', { url: 'about:blank', info: { name } });
-      await phone(page.page);
+      if (!inFirefox) await phone(page.page);
       await page.page.goto(`${server.url}${name}.html`);
       await page.startWindowed();
       await fn(page);
@@ -195,8 +205,12 @@ describe('touch on a phone', { skip: chromiumOnly('DevTools touch events') }, ()
     assert.ok(box, 'no button for key 3');
     const x = box.x + box.width / 2;
     const y = box.y + box.height / 2;
-    await page.page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 0 }] });
-    await page.page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    if (page.page.firefox) {
+      await page.page.touchDrag([[[x, y]]]);
+    } else {
+      await page.page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 0 }] });
+      await page.page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    }
     await page.page.waitFor(`document.getElementById('in-use').textContent.includes('3: Offset parallax')`, { what: 'technique 3' });
     await page.expectCleanEnd();
   }));
