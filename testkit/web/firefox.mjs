@@ -242,10 +242,12 @@ export class FirefoxPage extends PageBase {
     // resource: and chrome: addresses).
     this.console = [];
     this.exceptions = [];
+    this.webglWarnings = [];
     this.unlisten = (() => {
       const listener = (line) => {
         if (/^console\.\w+: /.test(line)) this.console.push(line);
         if (/^JavaScript error: (?!(resource|chrome|moz-extension):)|^console\.error: .*Uncaught/.test(line)) this.exceptions.push(line);
+        if (/^JavaScript warning: .*WebGL warning: /.test(line)) this.webglWarnings.push(line);
       };
       browser.listeners.add(listener);
       return () => browser.listeners.delete(listener);

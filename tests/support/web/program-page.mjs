@@ -281,6 +281,9 @@ export class ProgramPage {
     assert.deepEqual(await this.errorLines(), []);
     await sleep(200);  // an error thrown at the end reaches the console after it
     assert.deepEqual(this.page.exceptions, [], 'errors in the console');
+    // Firefox prints what WebGL warns of (an attribute at an invalid
+    // index, say); the programs give it nothing to warn of.
+    if (this.page.firefox) assert.deepEqual([...new Set(this.page.webglWarnings)], [], 'WebGL warnings');
   }
 
   async close() {
