@@ -68,6 +68,9 @@ describe('the window in the view', () => {
           await page.question();
           const asking = await page.page.evaluate(`document.getElementById('status').textContent`);
           assert.ok(!/is running/.test(asking), `"${asking}" while the question is open`);
+          // Loading showed as a bar that came to 100 % of the page's files.
+          assert.deepEqual(await page.page.evaluate(`[document.getElementById('progress').value,
+            document.getElementById('progress-text').textContent, document.getElementById('loading').hidden]`), [100, '100 %', true]);
           await page.page.key('Escape');
           await page.waitForWindow();
           await page.page.waitFor(`document.getElementById('status').textContent === ${JSON.stringify(`${name} is running.`)}`,
