@@ -393,6 +393,20 @@ describe('the page itself', () => {
     }
   }));
 
+  // The gallery's input tables list every key of each program's table.
+  test('the gallery lists every program\'s keys', () => {
+    const gallery = fs.readFileSync(path.join(siteDir, 'index.html'), 'utf8');
+    const table = readKeyTable(programDir);
+    for (const name of programNames()) {
+      const article = gallery.slice(gallery.indexOf(`data-program="${name}"`), gallery.indexOf('</article>', gallery.indexOf(`data-program="${name}"`)));
+      assert.ok(table[name] && table[name].length > 0, `no keys for ${name}`);
+      for (const key of table[name]) {
+        assert.ok(article.includes(`<tr><td><kbd>${key.label.replace('&', '&amp;').replace('<', '&lt;')}</kbd></td><td>${key.name}: `),
+          `${name}'s gallery entry lacks key ${key.label}`);
+      }
+    }
+  });
+
   test('the site\'s icon', () => withServer(siteDir, async (server) => {
     const response = await fetch(`${server.url}favicon.ico`);
     assert.equal(response.status, 200);
