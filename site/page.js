@@ -56,18 +56,20 @@
   var loaded = {};
   function loadedBytes(file, bytes) {
     if (!(file in lesson.load)) return;
-    loaded[file] = Math.min(bytes, lesson.load[file]);
+    // Reports may come late, out of order: what is in stays counted.
+    loaded[file] = Math.max(loaded[file] || 0, Math.min(bytes, lesson.load[file]));
     var sum = Object.keys(loaded).reduce(function(s, f) { return s + loaded[f]; }, 0);
     var percent = total > 0 ? Math.floor((100 * sum) / total) : 100;
     progress.value = percent;
     progressText.textContent = percent + ' %';
   }
-  // Scripts count once they are in.
+  // Every file counts whole once it is in (the scripts only then; the
+  // data package's last progress event may come before its end).
   if (typeof PerformanceObserver === 'function') {
     new PerformanceObserver(function(list) {
       list.getEntries().forEach(function(entry) {
         var file = entry.name.split('/').pop().split('?')[0];
-        if (/\.js$/.test(file)) loadedBytes(file, lesson.load[file] || 0);
+        if (file in lesson.load) loadedBytes(file, lesson.load[file]);
       });
     }).observe({ type: 'resource', buffered: true });
   }
