@@ -57,6 +57,11 @@ constexpr DWORD ErrorNoOpenGl = 0x20000003;
 // False when no display can be reached.
 bool EnsureVideo();
 
+// Ends what EnsureVideo started: every window's SDL window and GL drawable,
+// the current context, SDL and its display connection (whose closing frees
+// the GL driver's screen). Nothing once it has run.
+void EndVideo();
+
 // The fullscreen mode set by ChangeDisplaySettingsA, if one is pending.
 bool PendingFullscreenMode(SDL_DisplayMode* mode);
 

@@ -7,7 +7,7 @@
 #include "testkit/StampfieldColours.h"
 #include "tests/support/OverlayReader.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -42,44 +42,92 @@ GridDifference Compare(const RgbImage& a, const RgbImage& b)
 }
 
 // Whether the renderer draws a frame alike every time: llvmpipe does, the
-// browser's SwiftShader does not (FrameAndNoise).
+// browser's SwiftShader does not (Renders).
 #ifdef __EMSCRIPTEN__
 constexpr bool kFramesRepeat = false;
 #else
 constexpr bool kFramesRepeat = true;
 #endif
 
-// The frame at the clock, and how far this renderer's own frames of it
-// stray from one another. SwiftShader, the browser's renderer here, does
-// not draw a frame twice alike: where a grid line lies on the filled cells
-// it shows now the line and now the cell, some hundreds of pixels from
-// frame to frame; llvmpipe draws every frame alike.
-RgbImage FrameAndNoise(SceneWindow<DisplacementDemo>& gl, double clock, int* noise)
+// Several renders of one picture, and for each pixel whether any of them
+// showed it black and whether any showed it not. SwiftShader, the browser's
+// renderer here, does not draw a frame twice alike: where a grid line lies
+// on the filled cells it shows now the line and now the cell, a different
+// set of pixels each time (up to 6,000 of them flicker over six renders);
+// llvmpipe draws every render alike.
+struct Renders {
+    static constexpr int kRenders = 6;
+
+    RgbImage first;
+    std::vector<bool> everBlack;
+    std::vector<bool> everLit;
+    int flickering = 0;  // pixels seen both ways
+};
+
+Renders RendersAt(SceneWindow<DisplacementDemo>& gl, double clock)
 {
-    const RgbImage frame = gl.FrameAt(clock);
-    *noise = 0;
-    for (int n = 0; n < 3; ++n) {
-        const GridDifference again = Compare(gl.FrameAt(clock), frame);
+    Renders r;
+    r.first = gl.FrameAt(clock);
+    const std::size_t pixels = static_cast<std::size_t>(r.first.Width()) * static_cast<std::size_t>(r.first.Height());
+    r.everBlack.assign(pixels, false);
+    r.everLit.assign(pixels, false);
+    for (int n = 0; n < Renders::kRenders; ++n) {
+        const RgbImage frame = n == 0 ? r.first : gl.FrameAt(clock);
+        const GridDifference again = Compare(frame, r.first);
         EXPECT_EQ(again.fillMore + again.fillOneStep, 0) << "the fill's colours are always the same";
-        *noise = std::max(*noise, again.blackOrNot);
+        if (kFramesRepeat) {
+            EXPECT_EQ(again.blackOrNot, 0) << "llvmpipe draws every frame alike";
+        }
+        for (int y = 0; y < frame.Height(); ++y) {
+            for (int x = 0; x < frame.Width(); ++x) {
+                const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.Width()) +
+                                       static_cast<std::size_t>(x);
+                (Brightness(frame.Pixel(x, y)) == 0 ? r.everBlack : r.everLit)[at] = true;
+            }
+        }
     }
-    return frame;
+    for (std::size_t at = 0; at < pixels; ++at) {
+        r.flickering += r.everBlack[at] && r.everLit[at] ? 1 : 0;
+    }
+    return r;
+}
+
+// Pixels that every render of a shows black and no render of b does, or
+// the other way round: where two pictures differ whatever the flicker.
+int AlwaysBlackOrNot(const Renders& a, const Renders& b)
+{
+    int count = 0;
+    for (std::size_t at = 0; at < a.everBlack.size(); ++at) {
+        const bool aBlack = a.everBlack[at] && !a.everLit[at];
+        const bool aLit = a.everLit[at] && !a.everBlack[at];
+        const bool bBlack = b.everBlack[at] && !b.everLit[at];
+        const bool bLit = b.everLit[at] && !b.everBlack[at];
+        count += (aBlack && bLit) || (aLit && bBlack) ? 1 : 0;
+    }
+    return count;
 }
 
 // The same picture of the grid: the fill's colours the same but for a rare
 // pixel one step apart in one channel (where the GPU's interpolation rounds
-// otherwise), and the grid's lines and outline where they are, up to what
-// the renderer's own noise moves them. On llvmpipe, which has none, every
-// pixel but at most `oneStep` is the same to the step.
-void ExpectSameGrid(const char* what, const RgbImage& a, const RgbImage& b, int noise, int oneStep = 8)
+// otherwise), and the grid's lines and outline where they are, but where
+// the renderer's flicker moves them. A flickering pixel may still look
+// steady, and otherwise, over the renders of each: SwiftShader's flicker
+// comes in spells, and 2,200 comparisons of a picture with itself or of the
+// GPU's grid with the CPU's found up to 11 such pixels among 5,800 that
+// flickered (1 in 500); a grid drawn elsewhere, its heights 0.4% off, keeps
+// 700 and more apart. The bound allows 1 in 100. On llvmpipe, which has no
+// flicker, every pixel but at most `oneStep` is the same to the step.
+void ExpectSameGrid(const char* what, const Renders& a, const Renders& b, int oneStep = 8)
 {
-    const GridDifference d = Compare(a, b);
+    const GridDifference d = Compare(a.first, b.first);
     EXPECT_EQ(d.fillMore, 0) << what;
     EXPECT_LE(d.fillOneStep, 8) << what;
-    EXPECT_LE(d.blackOrNot, 8 + 2 * noise) << what << ", renderer noise " << noise;
+    EXPECT_LE(AlwaysBlackOrNot(a, b), 8 + (a.flickering + b.flickering) / 100)
+        << what << ", pixels flickering over " << Renders::kRenders << " renders: " << a.flickering << " and "
+        << b.flickering;
     if (kFramesRepeat) {
-        EXPECT_EQ(CountDifferent(a, b, 1), 0) << what;
-        EXPECT_LE(CountDifferent(a, b, 0), oneStep) << what;
+        EXPECT_EQ(CountDifferent(a.first, b.first, 1), 0) << what;
+        EXPECT_LE(CountDifferent(a.first, b.first, 0), oneStep) << what;
     }
 }
 
@@ -91,23 +139,22 @@ TEST_F(StampfieldKeys, GpuDisplacementDrawsTheCpuPicture)
 {
     for (const double clock : {0.0, 3.3, 9.1}) {
         SCOPED_TRACE("clock " + std::to_string(clock));
-        int noise = 0;
-        const RgbImage flat = FrameAndNoise(*this, clock, &noise);
+        const Renders flat = RendersAt(*this, clock);
         PressHidden('2');
         ASSERT_EQ(scene->technique, DisplacementDemo::Technique::Gpu) << scene->textOverlay.Line(3);
-        ExpectSameGrid("flat", FrameAt(clock), flat, noise);
+        ExpectSameGrid("flat", RendersAt(*this, clock), flat);
 
         // Painted while on the GPU, then drawn by the CPU again, and back.
         Paint(static_cast<int>(clock));
-        const RgbImage gpu = FrameAt(clock);
+        const Renders gpu = RendersAt(*this, clock);
         PressHidden('1');
-        const RgbImage cpu = FrameAndNoise(*this, clock, &noise);
-        EXPECT_GT(cpu.Count(IsGridRed), 500);
-        ExpectSameGrid("painted", gpu, cpu, noise);
+        const Renders cpu = RendersAt(*this, clock);
+        EXPECT_GT(cpu.first.Count(IsGridRed), 500);
+        ExpectSameGrid("painted", gpu, cpu);
         Paint(5);
-        const RgbImage cpuAgain = FrameAndNoise(*this, clock, &noise);
+        const Renders cpuAgain = RendersAt(*this, clock);
         PressHidden('2');
-        ExpectSameGrid("painted again", FrameAt(clock), cpuAgain, noise);
+        ExpectSameGrid("painted again", RendersAt(*this, clock), cpuAgain);
         PressHidden('1');
     }
 }
@@ -116,18 +163,17 @@ TEST_F(StampfieldKeys, GpuDisplacementDrawsTheCpuPicture)
 // grid, so the frame is the start's again.
 TEST_F(StampfieldKeys, ClearFlattensTheMap)
 {
-    int noise = 0;
-    const RgbImage start = FrameAndNoise(*this, 1.0, &noise);
+    const Renders start = RendersAt(*this, 1.0);
     for (const int technique : {'1', '2'}) {
         SCOPED_TRACE(std::string("technique ") + static_cast<char>(technique));
         PressHidden(technique);
         Paint();
         ASSERT_GT(FrameAt(1.0).Count(IsGridRed), 500);
         PressHidden('C');
-        const RgbImage cleared = FrameAt(1.0);
-        ExpectSameGrid("cleared", cleared, start, noise, 0);
-        EXPECT_EQ(cleared.Count(IsGridRed), 0);
-        EXPECT_EQ(BrightestInPanel(cleared), 0);
+        const Renders cleared = RendersAt(*this, 1.0);
+        ExpectSameGrid("cleared", cleared, start, 0);
+        EXPECT_EQ(cleared.first.Count(IsGridRed), 0);
+        EXPECT_EQ(BrightestInPanel(cleared.first), 0);
         for (int n = 0; n < 64 * 64; ++n) {
             ASSERT_EQ(scene->heightMap.heights[n], 0.0f) << n;
         }

@@ -2,6 +2,7 @@
 // previous instance, the command line after the program name and the show
 // command; its result is the exit code.
 #include "platform/Win32.h"
+#include "platform/sdl/Backend.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -81,5 +82,12 @@ int main(int argc, char** argv)
         }
         commandLine += argv[i];
     }
-    return WinMain(nullptr, nullptr, commandLine.data(), SW_SHOWNORMAL);
+    const int code = WinMain(nullptr, nullptr, commandLine.data(), SW_SHOWNORMAL);
+    // The video ends here, before the C library's exit handlers run: Mesa
+    // registers one as the first GL context is made, which stops its worker
+    // threads, and a screen freed after it (as the display closes) can no
+    // longer write the shader-cache entries still queued; it drops them
+    // unwritten (and LeakSanitizer reports them).
+    sdlplatform::EndVideo();
+    return code;
 }
