@@ -14,6 +14,12 @@ bool SameGroup(const KeyInfo& a, const KeyInfo& b)
     return a.group != nullptr && b.group != nullptr && std::string(a.group) == b.group;
 }
 
+bool IsRangeLabel(const char* label)
+{
+    return label[0] != '\0' && label[1] == '\0' &&
+           ((label[0] >= '0' && label[0] <= '9') || (label[0] >= 'A' && label[0] <= 'Z'));
+}
+
 std::string Joined(const std::vector<Item>& items)
 {
     std::string line;
@@ -39,7 +45,15 @@ std::string KeysLine(Rows<KeyInfo> keys, int maxChars)
             ++last;
         }
         if (last > n) {
-            items.push_back({std::string(first.label) + "-" + keys[last].label + " " + first.group, false});
+            // A run of digits or letters reads as a range ("1-7"), other keys one by one ("[ ]").
+            const bool range = IsRangeLabel(first.label) && IsRangeLabel(keys[last].label);
+            std::string labels = first.label;
+            for (int k = n + 1; k <= last; ++k) {
+                if (!range || k == last) {
+                    labels += std::string(range ? "-" : " ") + keys[k].label;
+                }
+            }
+            items.push_back({labels + " " + first.group, false});
         } else {
             items.push_back({std::string(first.label) + " " + (first.group != nullptr ? first.group : first.name),
                              first.code == keycode::kF1});

@@ -12,7 +12,10 @@ inline constexpr KeyInfo kStampfieldKeys[] = {
     {'2', "2", "GPU displacement",
      "a vertex shader reads the heights from a float texture, the same picture", "technique"},
     {'C', "C", "clear", "clears the map: heights, both textures and the grid"},
+    {'P', "P", "pause", "stops the grid's turn; again turns it on from where it stopped"},
+    {keycode::kHome, "Home", "reset", "turns the grid back to where it started"},
     kHideKey,
+    kHelpKey,
     kQuitKey,
 };
 

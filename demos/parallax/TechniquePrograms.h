@@ -31,12 +31,15 @@ public:
     // kept, so the next call tries again. inUse is the program in use, which
     // stays in use.
     GLhandleARB Program(Technique technique, GLhandleARB inUse);
-    GLhandleARB Reference(GLhandleARB inUse);
+    GLhandleARB Reference(GLhandleARB inUse, ReferenceKind kind = ReferenceKind::WithShadow);
     const char* Refusal() const { return refusal_; }
 
     // Whether the technique's program exists yet.
     bool Made(Technique technique) const;
-    bool ReferenceMade() const { return reference_ != 0; }
+    bool ReferenceMade(ReferenceKind kind = ReferenceKind::WithShadow) const
+    {
+        return reference_[static_cast<int>(kind)] != 0;
+    }
 
     // Deletes the programs made here; the context must be current.
     void Release();
@@ -46,7 +49,7 @@ private:
     GLhandleARB Refuse(GLhandleARB program, const char* reason);
 
     GLhandleARB programs_[kTechniques] = {};  // by TechniqueIndex; the start's is the scene's program
-    GLhandleARB reference_ = 0;
+    GLhandleARB reference_[2] = {};  // by ReferenceKind
     GLhandleARB vertexShader_ = 0;
     GLuint tangentLocation_ = 0;
     std::string source_;

@@ -109,6 +109,10 @@ std::string TechniqueLine(Technique technique);
 std::string TechniqueDefines(Technique technique);
 
 // Samples per texel of the reference's dense marches, the quality
-// benchmark's default, and the line that turns them on.
+// benchmark's default, and the lines that turn them on: the reference as
+// the start technique's converged picture, with the self-shadow, or the
+// same march with the shadow term off, the fair measure of the techniques
+// that have no self-shadow.
 constexpr int kReferenceDensity = 8;
-std::string ReferenceLine();
+enum class ReferenceKind { WithShadow, ShadowFree };
+std::string ReferenceLine(ReferenceKind kind = ReferenceKind::WithShadow, int density = kReferenceDensity);

@@ -15,7 +15,10 @@ inline constexpr KeyInfo kMirrorcopyKeys[] = {
      "copy path"},
     {'3', "3", "glCopyTexSubImage2D", "from the back buffer into the texture inside the GL", "copy path"},
     {'4', "4", "Framebuffer object", "the dodecahedron drawn straight into the texture", "copy path"},
+    {'P', "P", "pause", "stops the dodecahedron's bob; again goes on from where it stopped"},
+    {keycode::kHome, "Home", "reset", "turns the teapot and the dodecahedron back to the start, the bob too"},
     kHideKey,
+    kHelpKey,
     kQuitKey,
 };
 

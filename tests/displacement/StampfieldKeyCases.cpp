@@ -5,6 +5,9 @@
 #include "tests/displacement/StampfieldKeys.h"
 
 #include "testkit/StampfieldColours.h"
+#include "demos/displacement/StampfieldInput.h"
+#include "tests/support/HelpPageCheck.h"
+#include "tests/support/OtherKeys.h"
 #include "tests/support/OverlayReader.h"
 
 #include <cstddef>
@@ -184,50 +187,141 @@ TEST_F(StampfieldKeys, ClearFlattensTheMap)
     }
 }
 
-// The overlay names the technique in use, the stroke's costs, the frame
-// time and the keys, within 520 x 80 of the top-left corner; H hides it,
-// C changes nothing in it while it is hidden, and H shows it again.
+// The overlay names the technique in use, the strokes' costs, the frame
+// time, the grid's turn and the keys, within 520 x 100 of the top-left
+// corner; H hides it, C changes nothing in it while it is hidden, and H
+// shows it again. The strokes' figure is a mean over half a second, like
+// the frame time's, and a technique never shows the other's figure.
 TEST_F(StampfieldKeys, OverlayNamesTheTechniqueAndHides)
 {
     const RgbImage without = FrameAt(0.0);
     scene->KeyDown('C');
     std::vector<std::string> lines = ReadOverlay(FrameAt(0.0));
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "1: CPU displacement");
     EXPECT_EQ(lines[1], "stroke: paint in the panel to time one");
     EXPECT_EQ(lines[2], "frame: measuring");
-    EXPECT_EQ(lines[3], "1-2 technique, C clear, H hide");
+    EXPECT_EQ(lines[3], "turn 0.0 deg");
+    EXPECT_EQ(lines[4], "1-2 technique, C clear, P pause, F1 help");
 
-    scene->PaintAt(75, kHeight - 75);
-    lines = ReadOverlay(FrameAt(0.0));
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[1].rfind("stroke: displace ", 0), 0u) << lines[1];
-    EXPECT_NE(lines[1].find(" us + upload "), std::string::npos) << lines[1];
-
-    scene->KeyDown('2');
+    // Strokes within half a second: their figure comes when it closes.
+    const auto paint = [this]() {
+        for (int n = 0; n < 5; ++n) {
+            scene->PaintAt(70 + n, kHeight - 75);
+        }
+    };
+    paint();
+    EXPECT_EQ(OverlayLine(Frame(0.02).Flipped(), 1), "stroke: paint in the panel to time one");
     for (int n = 0; n < 30; ++n) {
         Frame(0.02);
     }
     lines = ReadOverlay(Frame(0.02).Flipped());
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "2: GPU displacement");
-    EXPECT_EQ(lines[1].rfind("stroke: upload ", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[2], "frame 20.00 ms");
-    EXPECT_EQ(lines[3], "1-2 technique, C clear, H hide");
-    EXPECT_LE(scene->textOverlay.BandWidth(), 520);
-    EXPECT_LE(scene->textOverlay.BandHeight(), 80);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1].rfind("stroke CPU: displace ", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find(" + upload "), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2].rfind("frame ", 0), 0u) << lines[2];
+    // 32 frames of 20 ms: 0.64 s of turning at 25 degrees a second.
+    EXPECT_EQ(lines[3], "turn 16.0 deg");
 
-    // A stroke on the GPU times its upload alone.
-    scene->PaintAt(75, kHeight - 75);
-    lines = ReadOverlay(FrameAt(0.0));
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[1].rfind("stroke: upload ", 0), 0u) << lines[1];
+    // The GPU technique: none of the CPU's figure, then its own.
+    scene->KeyDown('2');
+    lines = ReadOverlay(Frame(0.02).Flipped());
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "2: GPU displacement");
+    EXPECT_EQ(lines[1], "stroke: paint in the panel to time one");
+    paint();
+    for (int n = 0; n < 30; ++n) {
+        Frame(0.02);
+    }
+    lines = ReadOverlay(Frame(0.02).Flipped());
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1].rfind("stroke CPU: upload ", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find(" us, GPU displaces"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2], "frame 20.00 ms");
+    EXPECT_EQ(lines[4], "1-2 technique, C clear, P pause, F1 help");
+    EXPECT_LE(scene->textOverlay.BandWidth(), 520);
+    EXPECT_LE(scene->textOverlay.BandHeight(), 100);
+
+    // And back on the CPU, the GPU's figure is gone too.
+    scene->KeyDown('1');
+    EXPECT_EQ(OverlayLine(Frame(0.02).Flipped(), 1), "stroke: paint in the panel to time one");
+    scene->KeyDown('2');
 
     scene->KeyDown('H');
     scene->KeyDown('C');
     EXPECT_TRUE(NoOverlay(FrameAt(0.0), without));
     scene->KeyDown('H');
     EXPECT_EQ(OverlayLine(FrameAt(0.0), 0), "2: GPU displacement");
+}
+
+// F1 and ? show every key with its name within a third of the window, in
+// place of the lines, and again go back to them.
+TEST_F(StampfieldKeys, HelpListsEveryKeyWithinAThirdOfTheWindow)
+{
+    const Renders without = RendersAt(*this, 0.0);
+    const HelpLayout layout = LayOutHelp(kStampfieldInput.keys, kWidth, kHeight);
+    for (const int key : {keycode::kSlash, keycode::kF1}) {
+        SCOPED_TRACE(key);
+        scene->KeyDown(key);
+        ASSERT_TRUE(scene->textOverlay.HelpShown());
+        EXPECT_EQ(HelpPageProblems(FrameAt(0.0), without.first, kStampfieldInput.keys, layout, without.flickering), "");
+        scene->KeyDown(key);
+        EXPECT_EQ(OverlayLine(FrameAt(0.0), 0), "1: CPU displacement");
+    }
+    scene->KeyDown(keycode::kF1);
+    scene->KeyDown('H');
+    ExpectSameGrid("hidden, the page leaves no trace", RendersAt(*this, 0.0), without, 0);
+}
+
+// Keys the program does not take do nothing: no overlay, the technique and
+// the picture as they were.
+TEST_F(StampfieldKeys, OtherKeysDoNothing)
+{
+    Paint();
+    const Renders start = RendersAt(*this, 0.5);
+    const std::vector<int> others = KeysNotTaken(kStampfieldInput.keys);
+    EXPECT_GT(others.size(), 30u);
+    for (const int key : others) {
+        scene->KeyDown(key);
+    }
+    EXPECT_FALSE(scene->textOverlay.Shown());
+    EXPECT_EQ(scene->technique, DisplacementDemo::Technique::Cpu);
+    ExpectSameGrid("after the other keys", RendersAt(*this, 0.5), start);
+}
+
+// P stops the grid's turn, however long the frames go on, and P again goes
+// on from there without a jump; Home turns the grid back to the start. The
+// overlay shows the turn and whether it is held.
+TEST_F(StampfieldKeys, PauseHoldsTheTurnAndHomeGoesBackToTheStart)
+{
+    const Renders start = RendersAt(*this, 0.0);
+    const Renders atOne = RendersAt(*this, 1.0);
+    const Renders later = RendersAt(*this, 1.05);
+    ASSERT_GT(AlwaysBlackOrNot(atOne, later), 1000) << "the grid turns in 50 ms";
+
+    FrameAt(1.0);
+    scene->KeyDown('P');
+    EXPECT_EQ(OverlayLine(Frame(0.0).Flipped(), 3), "turn 25.0 deg, paused");
+    scene->KeyDown('H');
+    for (int n = 0; n < 10; ++n) {
+        Frame(0.13);
+    }
+    // Renders at the scene's own clock, as it stands: the picture the frames show.
+    ExpectSameGrid("1.3 s paused", RendersAt(*this, scene->clock), atOne);
+    scene->KeyDown('P');
+    Frame(0.05);
+    ExpectSameGrid("50 ms on from where it stopped", RendersAt(*this, scene->clock), later);
+
+    // Painting goes on while the turn is held.
+    scene->KeyDown('P');
+    Paint();
+    EXPECT_GT(Frame(0.3).Flipped().Count(IsGridRed), 100);
+    scene->KeyDown('C');
+    scene->KeyDown(keycode::kHome);
+    Frame(0.4);
+    ExpectSameGrid("back to the start, and held there", RendersAt(*this, scene->clock), start, 0);
+    scene->KeyDown('H');
+    EXPECT_EQ(OverlayLine(Frame(0.0).Flipped(), 3), "turn 0.0 deg, paused");
 }
 
 }  // namespace

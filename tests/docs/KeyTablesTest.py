@@ -46,7 +46,8 @@ def rows(lines):
         if not line.startswith("|"):
             continue
         cells = [c.strip() for c in line.strip().strip("|").split("|")]
-        if re.match(r"^:?-+:?$", cells[0]) or (n + 1 < len(lines) and re.match(r"^\|\s*:?-", lines[n + 1])):
+        # A header row is the one above the rule (|---|---|), not above a row for the - key.
+        if re.match(r"^:?-+:?$", cells[0]) or (n + 1 < len(lines) and re.match(r"^\|\s*:?-+:?\s*\|", lines[n + 1])):
             continue
         parts = [p.strip().strip("`") for p in PARTS.split(cells[0]) if p.strip()]
         found.append((parts, line))

@@ -116,6 +116,50 @@ TEST_P(EveryProgram, ClosingTheWindowEndsWithZero)
 INSTANTIATE_TEST_SUITE_P(Programs, EveryProgram, testing::ValuesIn(kPrograms),
                          [](const testing::TestParamInfo<ProgramInfo>& param) { return std::string(param.param.name); });
 
+// --help, -h and Windows' own /? answer on the standard output the program
+// was given (a pipe here), in Windows' line ends: the options, every mouse
+// input and every key of the table by its label and name. The program ends
+// with 0 and no window, question or line on stderr.
+class Help : public WineProgram, public testing::WithParamInterface<ProgramInfo> {};
+
+TEST_P(Help, PrintsEveryKeyAndEndsWithZeroWithoutAWindow)
+{
+    const ProgramInfo& program = GetParam();
+    ASSERT_TRUE(StartWine()) << Report();
+    std::string first;
+    for (const char* option : {"--help", "-h", "/?"}) {
+        SCOPED_TRACE(option);
+        ASSERT_TRUE(Launch(WinePrefix::Loader(), ProgramDir(), prefix.Environment(), {ProgramPath(Exe(program)), option}))
+            << Report();
+        EXPECT_EQ(ExitCode(), 0) << Report();
+        EXPECT_EQ(run.Stderr(), "");
+        const std::string text = run.Stdout();
+        EXPECT_EQ(text.rfind(std::string(program.name) + " (Velkor) ", 0), 0u) << text;
+        EXPECT_NE(text.find("  --help, -h, /?  prints this"), std::string::npos) << text;
+        EXPECT_EQ(text.find("\n\n\n"), std::string::npos);
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+            ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << "a line end without CR at " << at;
+        }
+        for (const KeyInfo& key : program.input.keys) {
+            EXPECT_NE(text.find(std::string("\r\n  ") + key.label), std::string::npos) << key.label;
+            EXPECT_NE(text.find(std::string(key.name) + "  "), std::string::npos) << key.name;
+        }
+        for (const MouseInfo& mouse : program.input.mouse) {
+            EXPECT_NE(text.find(std::string("\r\n  ") + mouse.input + "  "), std::string::npos) << mouse.input;
+        }
+        if (first.empty()) {
+            first = text;
+        } else {
+            EXPECT_EQ(text, first) << "each name of the option gives the same help";
+        }
+        EXPECT_EQ(client.WaitForWindow(program.title, 300), 0u) << "the help opened a window";
+        EXPECT_EQ(FindTopLevel(client, program.title), 0u) << "the help asked the question";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Help, testing::ValuesIn(kPrograms),
+                         [](const testing::TestParamInfo<ProgramInfo>& param) { return std::string(param.param.name); });
+
 // ---- drags --------------------------------------------------------------------
 
 struct DragCase {
@@ -177,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(Programs, Drag, testing::ValuesIn(kDrags),
                          [](const testing::TestParamInfo<DragCase>& param) { return std::string(param.param.name); });
 
 // A technique key, pressed as a real key in Wine's window, names its
-// technique in the overlay; H hides the overlay again.
+// technique in the overlay; F1, the first key, shows the list of keys; H
+// hides the overlay again.
 struct KeyCase {
     const char* name;
     const ProgramInfo* program;
@@ -189,6 +234,8 @@ const KeyCase kKeys[] = {
     {"MirrorcopyFourDrawsIntoTheTexture", &kMirrorcopy, XK_4, "4: Framebuffer object"},
     {"StampfieldTwoDisplacesOnTheGpu", &kStampfield, XK_2, "2: GPU displacement"},
     {"BrightfoldFiveTakesParallaxOcclusion", &kBrightfold, XK_5, "5: Parallax occlusion"},
+    {"MirrorcopyF1ListsTheKeys", &kMirrorcopy, XK_F1, "every key; F1 again hides this"},
+    {"BrightfoldF1ListsTheKeys", &kBrightfold, XK_F1, "every key; F1 again hides this"},
 };
 
 void PrintTo(const KeyCase& key, std::ostream* out)
@@ -213,6 +260,40 @@ TEST_P(Key, NamesItsTechniqueAndHHidesTheOverlay)
 
 INSTANTIATE_TEST_SUITE_P(Programs, Key, testing::ValuesIn(kKeys),
                          [](const testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
+
+// Brightfold's keys that are not letters or digits reach it as Windows'
+// own virtual keys through Wine's keyboard: ] deepens the relief, = doubles
+// the steps, Home takes a drag back to the start view; D shows the
+// difference image's legend and its colours in place of the wall.
+TEST_F(WineProgram, BrightfoldPunctuationAndHomeKeysReachTheScene)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(kBrightfold));
+    // The overlay's lines: 4 the view, 5 the relief, 7 D's legend.
+    const auto line = [this](int n, const std::string& text) {
+        return WaitForFrame([&](const RgbImage& image) { return OverlayLine(image, n) == text; });
+    };
+    ASSERT_TRUE(TapKeyInWindow(XK_bracketright)) << Report();
+    EXPECT_TRUE(line(5, "depth 16 texels, steps x1 of 1-2 a texel")) << "the relief: " << OverlayLine(last, 5);
+    ASSERT_TRUE(TapKeyInWindow(XK_equal)) << Report();
+    EXPECT_TRUE(line(5, "depth 16 texels, steps x2 of 1-2 a texel")) << "the relief: " << OverlayLine(last, 5);
+    ASSERT_TRUE(client.Drag(window, MouseButton::Left, 400, 300, 430, 360, 6));
+    EXPECT_TRUE(line(4, "--camera 30 60 --light 0 0")) << "the view: " << OverlayLine(last, 4);
+    ASSERT_TRUE(TapKeyInWindow(XK_Home)) << Report();
+    EXPECT_TRUE(line(4, "--camera 0 0 --light 0 0")) << "the view: " << OverlayLine(last, 4);
+    ASSERT_TRUE(TapKeyInWindow(XK_d)) << Report();
+    EXPECT_TRUE(line(7, "D: error, blue <= 32/255 < yellow < red")) << "the legend: " << OverlayLine(last, 7);
+    // Below the band, only the difference image's colours: black, blue, or
+    // full red with yellow or magenta.
+    long other = 0;
+    for (int y = 160; y < last.Height(); ++y) {
+        for (int x = 0; x < last.Width(); ++x) {
+            const Rgb c = last.Pixel(x, y);
+            other += (c.r == 0 && c.g == 0) || (c.r == 255 && (c.g == 0 || c.b == 0)) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(other, 0) << "the difference image in place of the wall";
+    ExpectEscapeEndsWithZero();
+}
 
 // Nothing in Brightfold moves by itself: a drag down and the same drag back
 // up must bring back the picture it started from. Every move of both drags
