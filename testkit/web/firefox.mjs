@@ -224,8 +224,9 @@ export class FirefoxBrowser {
 // WebDriver's key values for the keys the tests press.
 const keyValues = {
   Escape: '\uE00C', Enter: '\uE007', Tab: '\uE004', Space: ' ', F1: '\uE031', F4: '\uE034', Home: '\uE011',
-  ArrowLeft: '\uE012', '=': '=', '-': '-', '/': '/', '[': '[', ']': ']',
+  ArrowLeft: '\uE012', '=': '=', '-': '-', '/': '/', '?': '?', '[': '[', ']': ']',
 };
+const shiftKey = '\uE008';
 for (const letter of 'ABCDEFGHIJKLMNOPQRSTUVWXYZ') keyValues[letter] = letter.toLowerCase();
 for (const digit of '0123456789') keyValues[digit] = digit;
 
@@ -284,10 +285,13 @@ export class FirefoxPage extends PageBase {
     return this.send('WebDriver:PerformActions', { actions: list });
   }
 
-  async key(name) {
+  // modifiers as DevTools numbers them: 8 holds Shift down around the key.
+  async key(name, { modifiers = 0 } = {}) {
     const value = keyValues[name];
     if (value === undefined) throw new Error(`no key named ${name}`);
-    await this.actions([{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value }, { type: 'keyUp', value }] }]);
+    const steps = [{ type: 'keyDown', value }, { type: 'keyUp', value }];
+    if (modifiers & 8) steps.unshift({ type: 'keyDown', value: shiftKey }), steps.push({ type: 'keyUp', value: shiftKey });
+    await this.actions([{ type: 'key', id: 'keyboard', actions: steps }]);
   }
 
   pointer(steps) {

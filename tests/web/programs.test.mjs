@@ -184,8 +184,11 @@ describe('Brightfold', () => {
     const textureOnly = await line(0, '1: Texture only', 'the texture alone');
     await page.key('7');
     for (let n = 0; n < 7; n++) await page.key('[');
-    const flat = await line(5, 'depth 0 (flat), steps x1 of 1-2 a texel', 'the flat relief');
-    assert.ok(outsideTheBand(flat, textureOnly, 2) < 100, 'flat, 7 draws the texture alone');
+    // Firefox's capture can show the frame with the last line before the
+    // picture has settled: the wait is for both.
+    await line(5, 'depth 0 (flat), steps x1 of 1-2 a texel', 'the flat relief');
+    await page.captureUntil((f) => lineLength(f, 5) === 'depth 0 (flat), steps x1 of 1-2 a texel'.length &&
+      outsideTheBand(f, textureOnly, 2) < 100, { what: 'flat, 7 drawing the texture alone' });
     for (let n = 0; n < 7; n++) await page.key(']');
     await page.key('-');
     await line(5, 'depth 14 texels, steps x1/2 of 1-2 a texel', 'half the steps');

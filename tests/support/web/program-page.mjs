@@ -282,8 +282,12 @@ export class ProgramPage {
     await sleep(200);  // an error thrown at the end reaches the console after it
     assert.deepEqual(this.page.exceptions, [], 'errors in the console');
     // Firefox prints what WebGL warns of (an attribute at an invalid
-    // index, say); the programs give it nothing to warn of.
-    if (this.page.firefox) assert.deepEqual([...new Set(this.page.webglWarnings)], [], 'WebGL warnings');
+    // index, say); the programs give it nothing to warn of, but for its
+    // notes on speed (a texture it clears before a partial upload).
+    const speedNotes = /This may be slow|is incurring lazy initialization/;
+    if (this.page.firefox) {
+      assert.deepEqual([...new Set(this.page.webglWarnings.filter((w) => !speedNotes.test(w)))], [], 'WebGL warnings');
+    }
   }
 
   async close() {
