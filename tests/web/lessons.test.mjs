@@ -302,9 +302,11 @@ describe('the key buttons', () => {
         const buttons = await byButton.page.evaluate(`[...document.querySelectorAll('button.key')].map((b) => ({
           code: Number(b.dataset.key), label: b.querySelector('kbd').textContent, name: b.querySelector('span').textContent }))`);
         assert.deepEqual(buttons, keys.map((k) => ({ code: k.code, label: k.label, name: k.name })));
-        // Figures (times, frame rates) differ between two runs; the rest of
-        // each line does not.
-        const words = (text) => text.overlay.replace(/-?\d+(\.\d+)?/g, '#');
+        // Timings differ between two runs (a figure, or still "measuring",
+        // depending on when a key came): their lines are left out; the
+        // rest must agree but for the numbers in them.
+        const timing = /measuring|\d ?(ms|us)\b|dB\b/;
+        const words = (text) => text.overlay.split('\n').filter((l) => !timing.test(l)).join('\n').replace(/-?\d+(\.\d+)?/g, '#');
         for (const key of keys) {
           const box = await byButton.page.box(`button.key[data-key="${key.code}"]`);
           await byButton.page.click(box.x + box.width / 2, box.y + box.height / 2);
