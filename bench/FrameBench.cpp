@@ -1,7 +1,10 @@
 // Frame cost on llvmpipe: each program's Advance, Render and buffer swap at
 // its own window size, against an empty frame (clear and swap only) of the
-// same size in the same run; and each technique a key chooses, with the
-// overlay hidden again, so the figure is the technique's alone.
+// same size in the same run and against the program's floor
+// (bench/SceneFloors.h: the least its picture can cost); and each technique
+// a key chooses, with the overlay hidden again, so the figure is the
+// technique's alone. tools/bench interleaves the repetitions of all of them.
+#include "bench/SceneFloors.h"
 #include "demos/Programs.h"
 #include "demos/displacement/DisplacementDemo.h"
 #include "demos/parallax/ParallaxDemo.h"
@@ -9,7 +12,11 @@
 #include "demos/texturecopy/TextureCopyDemo.h"
 #include "shell/Shell.h"
 #include "testkit/Files.h"
+#include "testkit/BrightfoldColours.h"
 #include "testkit/SceneWindow.h"
+#include "testkit/TempFolder.h"
+#include "tools/parallax-quality/FrameMetrics.h"
+#include "tools/parallax-quality/WallFloor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +25,23 @@
 #include <utility>
 
 namespace {
+
+void CountFrames(benchmark::State& state)
+{
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Frames as the frame loop runs them, of a scene that was started.
+template <class Scene>
+void TimeFrames(benchmark::State& state, SceneWindow<Scene>& gl)
+{
+    for (auto _ : state) {
+        gl.scene->Advance(1.0 / 60.0);
+        gl.scene->Render();
+        gl.window.Swap();
+    }
+    CountFrames(state);
+}
 
 // The scene started as the shell starts it, from dataDir when it reads
 // files, in a window of the program's client size; then frames as the frame
@@ -40,12 +64,7 @@ void SceneFrames(benchmark::State& state, const ProgramInfo* program, std::strin
             gl.scene->KeyDown(key);
         }
     }
-    for (auto _ : state) {
-        gl.scene->Advance(1.0 / 60.0);
-        gl.scene->Render();
-        gl.window.Swap();
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    TimeFrames(state, gl);
 }
 
 void EmptyFrames(benchmark::State& state, int width, int height)
@@ -60,7 +79,91 @@ void EmptyFrames(benchmark::State& state, int width, int height)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         window.Swap();
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    CountFrames(state);
+}
+
+// Brightfold's floor: the scene itself, started from a folder whose shaders
+// fetch the colour image once. It must cover the wall's pixels: wherever
+// Brightfold's first frame shows the wall, the floor's does.
+void BrightfoldFloorFrames(benchmark::State& state, const ProgramInfo* program)
+{
+    static const TempFolder folder("bench-wall-floor");
+    std::string failure;
+    if (!MakeWallFloorFolder(folder, ProgramDir(), failure)) {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    SceneWindow<ParallaxDemo> gl;
+    if (!gl.Open(program->width, program->height)) {
+        state.SkipWithError("no GL window");
+        return;
+    }
+    if (!gl.Start(ProgramDir())) {
+        state.SkipWithError("Brightfold did not initialise");
+        return;
+    }
+    const RgbImage ours = gl.Frame();
+    if (!gl.Start(folder.Path())) {
+        state.SkipWithError("Brightfold did not initialise with the floor's shaders");
+        return;
+    }
+    const RgbImage floor = gl.Frame();
+    long uncovered = 0;
+    for (int y = 0; y < ours.Height(); ++y) {
+        for (int x = 0; x < ours.Width(); ++x) {
+            uncovered += !IsBackground(ours.Pixel(x, y)) && IsBackground(floor.Pixel(x, y)) ? 1 : 0;
+        }
+    }
+    if (WallPixels(ours) == 0 || uncovered * 100 > WallPixels(ours)) {
+        state.SkipWithError("the floor does not cover Brightfold's wall");
+        return;
+    }
+    TimeFrames(state, gl);
+}
+
+// Stampfield's floor, which must draw the scene's first frame pixel for pixel.
+void StampfieldFloorFrames(benchmark::State& state, const ProgramInfo* program)
+{
+    SceneWindow<DisplacementDemo> gl;
+    if (!gl.Open(program->width, program->height)) {
+        state.SkipWithError("no GL window");
+        return;
+    }
+    StampfieldFloor floor;
+    if (!gl.Start() || !floor.Start(*gl.scene)) {
+        state.SkipWithError("Stampfield did not initialise, or its meshes could not be sent");
+        return;
+    }
+    const RgbImage scene = gl.Frame();
+    floor.Render(gl.scene->clock, program->width, program->height);
+    const RgbImage drawn = gl.window.ReadBack(0, 0, program->width, program->height);
+    gl.window.Swap();
+    if (drawn.Bytes() != scene.Bytes()) {
+        state.SkipWithError("the floor does not draw Stampfield's first frame");
+        return;
+    }
+    double clock = 0.0;
+    for (auto _ : state) {
+        clock += 1.0 / 60.0;
+        floor.Render(clock, program->width, program->height);
+        gl.window.Swap();
+    }
+    CountFrames(state);
+}
+
+void MirrorcopyFloorFrames(benchmark::State& state, const ProgramInfo* program)
+{
+    GlTestWindow window;
+    if (!window.Open(program->width, program->height)) {
+        state.SkipWithError("no GL window");
+        return;
+    }
+    MirrorcopyFloor floor;
+    for (auto _ : state) {
+        floor.Render();
+        window.Swap();
+    }
+    CountFrames(state);
 }
 
 void StartGlutBeforeInit()
@@ -95,6 +198,16 @@ void RegisterProgram(const char* name, void (*beforeInit)(), const std::string& 
                                          program.height)
                 ->UseRealTime();
         }
+    }
+    // Each program's floor, Floor/NAME/WxH.
+    const std::pair<const char*, void (*)(benchmark::State&, const ProgramInfo*)> floors[] = {
+        {"Brightfold", BrightfoldFloorFrames},
+        {"Stampfield", StampfieldFloorFrames},
+        {"Mirrorcopy", MirrorcopyFloorFrames}};
+    for (const auto& [name, frames] : floors) {
+        const ProgramInfo* program = FindProgram(name);
+        benchmark::RegisterBenchmark(("Floor/" + std::string(name) + "/" + SizeName(*program)).c_str(), frames, program)
+            ->UseRealTime();
     }
     RegisterProgram<ParallaxDemo>("Brightfold", nullptr);
     RegisterProgram<DisplacementDemo>("Stampfield", nullptr);

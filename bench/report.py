@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Prints one table of benchmark medians, the ratio of each to its baseline
-and whether the aim is met, from Google Benchmark JSON files.
+and whether the aim is met, from Google Benchmark JSON files, then each
+program's frame against its floor (bench/SceneFloors.h).
    report.py FILE.json...
 Exits 1 when a benchmark reported an error, so a run that measured nothing
 does not pass for one that did."""
@@ -42,6 +43,37 @@ def text_time(ns):
     return f"{ns:.0f} ns"
 
 
+# What each program's floor draws (bench/SceneFloors.h).
+FLOORS = {
+    "Brightfold": "the wall under a shader that fetches the colour image once",
+    "Stampfield": "the same grid and panel from static buffers",
+    "Mirrorcopy": "an empty frame with the copy's read-back and upload",
+}
+
+
+def floor_rows(m):
+    """Every program frame, keys included, against its program's floor."""
+    rows = []
+    for name in sorted(n for n in m if n.startswith("Frame/") and not n.startswith("Frame/empty/")):
+        _, label, size = name.split("/")
+        program = label.split("-")[0]
+        floor = f"Floor/{program}/{size}"
+        if floor not in m:
+            continue
+        v, f = m.get(name), m.get(floor)
+        ratio = f"{v / f:.2f}" if v and f else ""
+        rows.append((name, text_time(v), floor, text_time(f), ratio))
+    return rows
+
+
+def print_table(table):
+    widths = [max(len(str(line[i])) for line in table) for i in range(len(table[0]))]
+    for i, line in enumerate(table):
+        print("| " + " | ".join(str(c).ljust(widths[j]) for j, c in enumerate(line)) + " |")
+        if i == 0:
+            print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+
+
 def main(paths):
     m = medians(paths)
     rows = []
@@ -80,6 +112,11 @@ def main(paths):
     for name in sorted(n for n in m if n.startswith("Frame/empty/")):
         v = m.get(name)
         rows.append((name, text_time(v), "", None, "", None, f"{1e9 / v:.0f} fps" if v else ""))
+    for name in sorted(n for n in m if n.startswith("Floor/")):
+        base = "Frame/empty/" + name.split("/")[-1]
+        v = m.get(name)
+        r = v / m[base] if v and m.get(base) else None
+        rows.append((name, text_time(v), base, r, "", None, f"{1e9 / v:.0f} fps" if v else ""))
 
     if "Shell/FrameOverhead" in m:
         v = m["Shell/FrameOverhead"]
@@ -97,14 +134,19 @@ def main(paths):
         row(name)
 
     header = ("benchmark", "median", "baseline", "ratio", "aim", "met", "note")
-    table = [header] + [(n, t, b, f"{r:.3g}" if r is not None else "", a,
-                         "" if met is None else ("yes" if met else "NO"), note)
-                        for n, t, b, r, a, met, note in rows]
-    widths = [max(len(str(line[i])) for line in table) for i in range(len(header))]
-    for i, line in enumerate(table):
-        print("| " + " | ".join(str(c).ljust(widths[j]) for j, c in enumerate(line)) + " |")
-        if i == 0:
-            print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+    print_table([header] + [(n, t, b, f"{r:.3g}" if r is not None else "", a,
+                             "" if met is None else ("yes" if met else "NO"), note)
+                            for n, t, b, r, a, met, note in rows])
+    floors = floor_rows(m)
+    if floors:
+        print()
+        print("Each frame against its floor, the least its picture costs on the same renderer:")
+        print()
+        print_table([("frame", "median", "floor", "floor's median", "frame / floor")] + floors)
+        print()
+        for program, what in FLOORS.items():
+            if any(row[2].startswith(f"Floor/{program}/") for row in floors):
+                print(f"- {program}'s floor: {what}.")
     failed = sorted(name for name, value in m.items() if value is None)
     for name in failed:
         print(f"report: {name} failed (see its benchmark's output)", file=sys.stderr)

@@ -4,7 +4,9 @@
 #include "demos/texturecopy/TextureCopyDemo.h"
 #include "shell/StartupFailure.h"
 #include "testkit/MirrorcopyColours.h"
+#include "testkit/Files.h"
 #include "testkit/SceneWindow.h"
+#include "tests/support/ReadOutPicture.h"
 #include "tests/texturecopy/MirrorcopyWindow.h"
 
 #include <GL/freeglut.h>
@@ -337,6 +339,25 @@ TEST_F(MirrorcopyScene, ReadOutShowsTheRateOfEveryHundredFrames)
     glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &projection);
     EXPECT_EQ(modelview, 1);
     EXPECT_EQ(projection, 1);
+}
+
+// The first frame's read-out, "FPS=0.00", is the picture in
+// fixtures/fps-readout.txt: OpenGL's own bitmaps of GLUT's Helvetica 18,
+// the picture the browser's bitmaps are held to (web_gl_gaps, web_programs),
+// its "FPS=" as wide as GLUT measures it.
+TEST_F(MirrorcopyScene, FirstReadOutIsThePictureTheBrowserIsHeldTo)
+{
+    ReadOutPicture picture;
+    std::string failure;
+    ASSERT_TRUE(LoadReadOutPicture(SourcePath("tests/texturecopy/fixtures/fps-readout.txt"), picture, failure))
+        << failure;
+    const RgbImage frame = Frame();
+    ASSERT_EQ(picture.text, FpsText());
+    const std::vector<std::string> shown = PictureRows(frame, picture.Width(), picture.Height(),
+                                                       [](const Rgb& c) { return Near(c, kReadOutWhite, 0); });
+    EXPECT_EQ(shown, picture.rows) << PictureText(shown);
+    const unsigned char prefix[] = "FPS=";
+    EXPECT_EQ(glutBitmapLength(GLUT_BITMAP_HELVETICA_18, prefix), picture.prefixColumns);
 }
 
 // A rate too large for the 32-character buffer is cut to 31 characters, and

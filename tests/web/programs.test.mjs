@@ -5,6 +5,8 @@
 // window's close button, with exit code 0 and nothing in the console. The
 // same checks as the Linux programs' tests under X.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
 import { describe, test } from 'node:test';
 
 import { ProgramPage, chromiumOnly, colours, inFirefox, siteDir, withBrowser, withServer } from '../support/web/program-page.mjs';
@@ -383,6 +385,17 @@ describe('Stampfield', () => {
     }));
 });
 
+// Mirrorcopy's first read-out as OpenGL's own bitmaps draw it (the file
+// mirrorcopy_scene holds to Mesa's): rows from the top, 'X' lit.
+const readOut = (() => {
+  const file = path.join(path.dirname(new URL(import.meta.url).pathname), '../texturecopy/fixtures/fps-readout.txt');
+  const lines = fs.readFileSync(file, 'utf8').split('\n').filter((line) => line !== '');
+  return {
+    prefix: Number(lines.find((line) => line.startsWith('prefix: ')).slice(8)),
+    rows: lines.filter((line) => /^[X.]+$/.test(line)),
+  };
+})();
+
 describe('Mirrorcopy', () => {
   const outlineChange = (a, b) => {
     let n = 0;
@@ -407,6 +420,11 @@ describe('Mirrorcopy', () => {
     assert.ok(frame.count(colours.pinkish, [230, 220, 570, 440]) > 5000);
     assert.ok(frame.count(colours.greenish, [230, 220, 570, 440]) > 5000);
     assert.ok(frame.count((c) => colours.near(c, [255, 255, 255], 0), [0, 575, 150, 600]) > 100, 'no read-out');
+    // Its "FPS=", the same in every read-out whatever the rate, pixel for pixel.
+    const top = frame.height - readOut.rows.length;
+    const shown = readOut.rows.map((_, r) => Array.from({ length: readOut.prefix },
+      (__, x) => (colours.near(frame.pixel(x, top + r), [255, 255, 255], 0) ? 'X' : '.')).join(''));
+    assert.deepEqual(shown, readOut.rows.map((row) => row.slice(0, readOut.prefix)));
     await page.expectCleanEnd();
   }));
 

@@ -17,12 +17,11 @@
  *   glReadPixels       GL_RGB: WebGL reads RGBA only; the rows are repacked
  *   glPixelStorei,     the desktop-only pixel-store settings (row length,
  *   glPush/PopClientAttrib  skips, byte order) at their defaults, and their stack
- *   glClearColor, glScissor, glViewport, glDepthRange, glEnable, glDisable:
- *                      the same, with the state the two below read kept,
- *                      since asking WebGL for it waits for the GPU
- *   glRasterPos*,      the raster position and bitmaps, which WebGL has no
- *   glBitmap           notion of: each row's runs of set bits are cleared in
- *                      the raster colour through a one-row scissor
+ *   glViewport, glDepthRange  the same, with the state the raster position
+ *                      reads kept, since asking WebGL for it waits for the GPU
+ *   glRasterPos*       the raster position, which WebGL has no notion of;
+ *                      glBitmap draws there (Bitmaps.js: textured quads
+ *                      from cached glyph images, one draw for a string)
  *   glReadBuffer,      GL_BACK, the only buffer WebGL draws into or reads;
  *   glDrawBuffer       the emulation stopped the program at either call
  *   glGetTexImage,     not offered (WebGL cannot read textures back): an
@@ -62,11 +61,9 @@ var LibraryVelkorGL = {
           packAlignment: 4,
           clientAttribStack: [],
           raster: { valid: true, x: 0, y: 0, z: 0, colour: [1, 1, 1, 1] },
+          bitmaps: null,             // glBitmap's draw, its state and its glyph images (Bitmaps.js)
           clientAttributes: {},      // generic attribute index -> its client array
           attributeBuffers: {},      // generic attribute index -> the buffer it is sent in
-          clearColour: [0, 0, 0, 0],
-          scissorTest: false,
-          scissorBox: [0, 0, 0, 0],
           viewport: [0, 0, 0, 0],
           depthRange: [0, 1],
           textureUnits: 0,
@@ -274,9 +271,11 @@ var LibraryVelkorGL = {
     },
   },
 
-  velkor_gl_context_made__deps: ['$VelkorGL'],
+  velkor_gl_context_made__deps: ['$VelkorGL', '$VelkorBitmaps'],
   velkor_gl_context_made: function() {
     var state = VelkorGL.context();
+    // First, so that the bitmaps see every WebGL call that follows.
+    VelkorBitmaps.contextMade(state, GLctx);
     // Every source the emulation has rewritten reaches WebGL through here.
     var shaderSource = GLctx.shaderSource;
     GLctx.shaderSource = function(shader, source) {
@@ -291,25 +290,11 @@ var LibraryVelkorGL = {
       GLctx.bindTexture(0x0DE1 /* GL_TEXTURE_2D */, state.defaultTexture2D);
     }
     state.packAlignment = GLctx.getParameter(0x0D05 /* GL_PACK_ALIGNMENT */);
-    state.clearColour = Array.from(GLctx.getParameter(0x0C22 /* GL_COLOR_CLEAR_VALUE */));
-    state.scissorTest = GLctx.isEnabled(0x0C11 /* GL_SCISSOR_TEST */);
-    state.scissorBox = Array.from(GLctx.getParameter(0x0C10 /* GL_SCISSOR_BOX */));
     state.viewport = Array.from(GLctx.getParameter(0x0BA2 /* GL_VIEWPORT */));
     state.depthRange = Array.from(GLctx.getParameter(0x0B70 /* GL_DEPTH_RANGE */));
   },
 
-  // The state the raster position and bitmaps read, kept as it is set.
-  glClearColor__deps: ['$VelkorGL'],
-  glClearColor: function(r, g, b, a) {
-    var clamp = function(v) { return Math.min(Math.max(v, 0), 1); };
-    VelkorGL.context().clearColour = [clamp(r), clamp(g), clamp(b), clamp(a)];
-    GLctx.clearColor(r, g, b, a);
-  },
-  glScissor__deps: ['$VelkorGL'],
-  glScissor: function(x, y, width, height) {
-    VelkorGL.context().scissorBox = [x, y, width, height];
-    GLctx.scissor(x, y, width, height);
-  },
+  // The state the raster position reads, kept as it is set.
   glViewport__deps: ['$VelkorGL'],
   glViewport: function(x, y, width, height) {
     VelkorGL.context().viewport = [x, y, width, height];
@@ -323,16 +308,6 @@ var LibraryVelkorGL = {
   },
   glDepthRangef__deps: ['glDepthRange'],
   glDepthRangef: function(near, far) { _glDepthRange(near, far); },
-  glEnable__deps: ['$VelkorGL'],
-  glEnable: function(cap) {
-    if (cap == 0x0C11 /* GL_SCISSOR_TEST */) VelkorGL.context().scissorTest = true;
-    GLctx.enable(cap);
-  },
-  glDisable__deps: ['$VelkorGL'],
-  glDisable: function(cap) {
-    if (cap == 0x0C11 /* GL_SCISSOR_TEST */) VelkorGL.context().scissorTest = false;
-    GLctx.disable(cap);
-  },
 
   glNormal3f__deps: ['$VelkorGL'],
   glNormal3f: function(x, y, z) {
@@ -538,55 +513,6 @@ var LibraryVelkorGL = {
   glRasterPos2i: function(x, y) { _glRasterPos4f(x, y, 0, 1); },
   glRasterPos3f__deps: ['glRasterPos4f'],
   glRasterPos3f: function(x, y, z) { _glRasterPos4f(x, y, z, 1); },
-
-  // Rows bottom first, bits most significant first, each row starting on
-  // the unpack alignment. The colour mask holds; the fragment tests do not
-  // (a clear passes none of them), which text drawn over the frame never needs.
-  glBitmap__deps: ['$VelkorGL'],
-  glBitmap: function(width, height, xorig, yorig, xmove, ymove, bitmap) {
-    var state = VelkorGL.context();
-    var raster = state.raster;
-    if (!raster.valid) return;
-    if (bitmap && width > 0 && height > 0) {
-      var left = Math.floor(raster.x - xorig);
-      var bottom = Math.floor(raster.y - yorig);
-      var rowBytes = VelkorGL.alignUp(Math.ceil(width / 8), GL.unpackAlignment);
-      var scissored = state.scissorTest;
-      var box = state.scissorBox;
-      var clear = state.clearColour;
-      var c = raster.colour;
-      GLctx.enable(0x0C11);
-      GLctx.clearColor(c[0], c[1], c[2], c[3]);
-      for (var row = 0; row < height; row++) {
-        var y = bottom + row;
-        if (scissored && (y < box[1] || y >= box[1] + box[3])) continue;
-        var bits = bitmap + row * rowBytes;
-        var column = 0;
-        while (column < width) {
-          while (column < width && !((HEAPU8[bits + (column >> 3)] >> (7 - (column & 7))) & 1)) column++;
-          var start = column;
-          while (column < width && ((HEAPU8[bits + (column >> 3)] >> (7 - (column & 7))) & 1)) column++;
-          if (column > start) {
-            var x0 = left + start;
-            var x1 = left + column;
-            if (scissored) {
-              x0 = Math.max(x0, box[0]);
-              x1 = Math.min(x1, box[0] + box[2]);
-            }
-            if (x1 > x0) {
-              GLctx.scissor(x0, y, x1 - x0, 1);
-              GLctx.clear(0x4000 /* GL_COLOR_BUFFER_BIT */);
-            }
-          }
-        }
-      }
-      GLctx.clearColor(clear[0], clear[1], clear[2], clear[3]);
-      GLctx.scissor(box[0], box[1], box[2], box[3]);
-      if (!scissored) GLctx.disable(0x0C11);
-    }
-    raster.x += xmove;
-    raster.y += ymove;
-  },
 
   // A double-buffered context draws into and reads from its back buffer,
   // which is WebGL's drawing buffer; the front buffer is the page's.
