@@ -5,7 +5,7 @@
 
 namespace {
 
-char Reason[256];
+char Reason[4096];  // room for three folders' paths and the words between them
 bool HasReason = false;
 
 }  // namespace

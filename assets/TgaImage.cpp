@@ -2,11 +2,15 @@
 // per pixel or more. The pixel data the header promises must be in the file:
 // a short file is refused before anything is allocated, and data that ends
 // early fails the load, so no byte of the result is ever left unwritten.
+// Every refusal says why, through LastLoadFailure, in words that follow the
+// file's name.
 #include "assets/TgaImage.h"
 
 #include "assets/DataFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -56,11 +60,12 @@ bool SkipBytes(std::FILE* file, unsigned count)
 
 // Fills out[0, size) from run-length packets whose values are valueBytes
 // long. A packet that reaches past the end is cut there. False when the
-// file ends before the buffer is full.
-bool DecodeRunLength(std::FILE* file, std::uint8_t* out, std::uint32_t size, unsigned valueBytes)
+// file ends before the buffer is full; written then says how far it got.
+bool DecodeRunLength(std::FILE* file, std::uint8_t* out, std::uint32_t size, unsigned valueBytes,
+                     std::uint32_t& written)
 {
     unsigned char packet[kMaxPacketValues * 4];
-    std::uint32_t written = 0;
+    written = 0;
     while (written < size) {
         const int header = std::fgetc(file);
         if (header == EOF) {
@@ -117,15 +122,31 @@ bool TgaImage::Load(const char* path)
         return false;
     }
     FileCloser closer(file);
+    const long long fileSize = RemainingBytes(file);
 
     std::uint8_t header[kHeaderSize];
     if (std::fread(header, 1, kHeaderSize, file) != kHeaderSize) {
+        if (std::ferror(file)) {
+            SetLoadFailure("could not be read: %s", std::strerror(errno));
+        } else if (fileSize == 0) {
+            SetLoadFailure("is empty");
+        } else {
+            SetLoadFailure("is truncated at %lld of the %u bytes of a TGA header", fileSize,
+                           static_cast<unsigned>(kHeaderSize));
+        }
         return false;
     }
     const std::uint8_t idLength = header[0];
     const std::uint8_t colourMapType = header[1];
     const std::uint8_t imageType = header[2];
-    if (colourMapType != 0 || !(IsUncompressed(imageType) || IsRunLength(imageType))) {
+    if (colourMapType != 0) {
+        SetLoadFailure("has colour-map type %u; the reader reads images without a colour map (type 0)",
+                       static_cast<unsigned>(colourMapType));
+        return false;
+    }
+    if (!(IsUncompressed(imageType) || IsRunLength(imageType))) {
+        SetLoadFailure("is of TGA image type %u, which the reader does not read (it reads types 2, 3, 10 and 11)",
+                       static_cast<unsigned>(imageType));
         return false;
     }
     width = static_cast<std::uint16_t>(header[12] | (header[13] << 8));
@@ -133,15 +154,22 @@ bool TgaImage::Load(const char* path)
     const unsigned bytesPerPixel = header[16] / 8u;
     const std::uint8_t descriptor = header[17];
     if (bytesPerPixel < 3) {
+        SetLoadFailure("has %u bits per pixel, a depth the reader does not read (it reads 24 bits and more)",
+                       static_cast<unsigned>(header[16]));
         return false;
     }
 
     const std::uint64_t pixelCount = std::uint64_t{width} * height;
     const std::uint64_t size = pixelCount * bytesPerPixel;
-    if (size == 0 || size > UINT32_MAX) {
+    if (size == 0) {
+        SetLoadFailure("has no pixels: it is %u x %u", static_cast<unsigned>(width), static_cast<unsigned>(height));
         return false;
     }
-    if (!SkipBytes(file, idLength)) {
+    if (size > UINT32_MAX) {
+        SetLoadFailure("is %u x %u at %u bits per pixel, %" PRIu64
+                       " bytes of pixels, beyond the reader's limit of %" PRIu32 " bytes",
+                       static_cast<unsigned>(width), static_cast<unsigned>(height),
+                       static_cast<unsigned>(header[16]), size, UINT32_MAX);
         return false;
     }
 
@@ -153,20 +181,38 @@ bool TgaImage::Load(const char* path)
         const std::uint64_t values = (size + valueBytes - 1) / valueBytes;
         leastData = (values + kMaxPacketValues - 1) / kMaxPacketValues * (1 + valueBytes);
     }
-    const long long remaining = RemainingBytes(file);
-    if (remaining < 0 || static_cast<std::uint64_t>(remaining) < leastData) {
+    const std::uint64_t leastFile = kHeaderSize + std::uint64_t{idLength} + leastData;
+    if (fileSize < 0) {
+        SetLoadFailure("cannot be measured: %s", std::strerror(errno));
+        return false;
+    }
+    if (static_cast<std::uint64_t>(fileSize) < leastFile || !SkipBytes(file, idLength)) {
+        SetLoadFailure("is truncated at %lld of %s%" PRIu64 " bytes", fileSize,
+                       IsRunLength(imageType) ? "at least " : "", leastFile);
         return false;
     }
 
     dataSize = static_cast<std::uint32_t>(size);
     std::uint8_t* data = new (std::nothrow) std::uint8_t[dataSize];
     if (data == nullptr) {
+        SetLoadFailure("needs %" PRIu32 " bytes of memory for its pixels, which are not available", dataSize);
         return false;
     }
+    std::uint32_t decoded = 0;
     const bool read = IsUncompressed(imageType)
         ? std::fread(data, 1, dataSize, file) == dataSize
-        : DecodeRunLength(file, data, dataSize, valueBytes);
+        : DecodeRunLength(file, data, dataSize, valueBytes, decoded);
     if (!read) {
+        if (std::ferror(file)) {
+            SetLoadFailure("could not be read: %s", std::strerror(errno));
+        } else if (IsUncompressed(imageType)) {
+            SetLoadFailure("is truncated at %lld of %" PRIu64 " bytes (it got shorter while it was read)", fileSize,
+                           leastFile);
+        } else {
+            SetLoadFailure("is truncated at %lld bytes: its run-length data ends after %" PRIu32
+                           " of the %" PRIu32 " bytes of pixels",
+                           fileSize, decoded, dataSize);
+        }
         delete[] data;
         return false;
     }

@@ -1,9 +1,10 @@
 # Writes one program's menu entry or manual page from its template and its
-# line of the program table the build writes (bin/programs.txt), run at
-# build time:
-#   cmake -DTABLE=programs.txt -DNAME=Brightfold -DTEMPLATE=program.1.in
-#         -DOUTPUT=Brightfold.1 -DPROJECT=Velkor -DPACKAGE=velkor
-#         -DVERSION=1.0.0 -DDATE=2027-01-04 -P ProgramFile.cmake
+# line of the program table the build writes (bin/programs.txt), with its
+# mouse input and keys from bin/keys.json when KEYS names it, run at build
+# time:
+#   cmake -DTABLE=programs.txt -DKEYS=keys.json -DNAME=Brightfold
+#         -DTEMPLATE=program.1.in -DOUTPUT=Brightfold.1 -DPROJECT=Velkor
+#         -DPACKAGE=velkor -DVERSION=1.0.0 -DDATE=2027-01-04 -P ProgramFile.cmake
 file(STRINGS ${TABLE} lines)
 set(found "")
 foreach(line IN LISTS lines)
@@ -38,4 +39,58 @@ if(data_files)
   string(REPLACE " " ", " listed "${data_files}")
   set(FILES ".SH FILES\nIt reads ${listed} from the working directory, else from the folder of its\nexecutable, else from\n.I ../share/${PACKAGE}/\nbeside that folder\n.RI ( /usr/share/${PACKAGE}/\nfrom the Debian package).\n")
 endif()
+# The manual page's MOUSE AND KEYS section: a tagged paragraph for each
+# mouse input and key of the program's input table, as --help prints them.
+# Text for troff: a backslash written as \e, and no line starting with a
+# control character.
+function(troff_text var text)
+  string(REPLACE "\\" "\\e" text "${text}")
+  string(SUBSTRING "${text}" 0 1 first)
+  if(first STREQUAL "." OR first STREQUAL "'")
+    set(text "\\&${text}")
+  endif()
+  set(${var} "${text}" PARENT_SCOPE)
+endfunction()
+set(KEYS_SECTION "")
+if(KEYS)
+  file(READ ${KEYS} keys_json)
+  string(JSON inputs ERROR_VARIABLE missing GET "${keys_json}" "${NAME}")
+  if(missing)
+    message(FATAL_ERROR "${NAME} has no input table in ${KEYS}")
+  endif()
+  set(KEYS_SECTION ".SH MOUSE AND KEYS\n")
+  string(JSON mice LENGTH "${inputs}" mouse)
+  if(mice GREATER 0)
+    math(EXPR last "${mice} - 1")
+    foreach(n RANGE ${last})
+      string(JSON input GET "${inputs}" mouse ${n} input)
+      string(JSON does GET "${inputs}" mouse ${n} does)
+      troff_text(input "${input}")
+      troff_text(does "${does}")
+      string(APPEND KEYS_SECTION ".TP\n.B ${input}\n${does}\n")
+    endforeach()
+  endif()
+  string(JSON count LENGTH "${inputs}" keys)
+  if(count GREATER 0)
+    string(APPEND KEYS_SECTION ".PP\nThe first key shows the overlay in the window's top-left corner; F1 lists every key there.\n")
+    math(EXPR last "${count} - 1")
+    foreach(n RANGE ${last})
+      string(JSON label GET "${inputs}" keys ${n} label)
+      string(JSON name GET "${inputs}" keys ${n} name)
+      string(JSON does GET "${inputs}" keys ${n} does)
+      string(JSON also ERROR_VARIABLE none GET "${inputs}" keys ${n} also label)
+      troff_text(label "${label}")
+      troff_text(name "${name}")
+      troff_text(does "${does}")
+      if(none)
+        set(tag ".B ${label}")
+      else()
+        troff_text(also "${also}")
+        set(tag ".BR ${label} \" or \" ${also}")
+      endif()
+      string(APPEND KEYS_SECTION ".TP\n${tag}\n${name}: ${does}\n")
+    endforeach()
+  endif()
+endif()
+
 configure_file(${TEMPLATE} ${OUTPUT} @ONLY)

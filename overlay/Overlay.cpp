@@ -17,14 +17,19 @@ constexpr int kAtlasHeight = 64;
 static_assert(kAtlasColumns * font::kCellWidth <= kAtlasWidth);
 static_assert((font::kGlyphs + kAtlasColumns - 1) / kAtlasColumns * font::kCellHeight <= kAtlasHeight);
 
+static_assert(kHelpPadding == Overlay::kPadding, "the help page's band is laid out as the overlay draws it");
+
 // The band and the text colours: a dark, mostly opaque band under light text.
 constexpr GLfloat kBand[4] = {0.05f, 0.05f, 0.08f, 0.8f};
 constexpr GLfloat kText[4] = {0.95f, 0.95f, 0.95f, 1.0f};
 
 // Two triangles a quad, x and y then s and t per vertex; room for every
-// character of every line, so no frame allocates.
+// character of every line, so no frame allocates (a longer help page is
+// drawn in several batches).
 constexpr int kFloatsPerQuad = 6 * 4;
-float Quads[(Overlay::kLines * Overlay::kLineChars + 1) * kFloatsPerQuad];
+constexpr int kBatchQuads = 1024;
+static_assert(kBatchQuads >= Overlay::kLines * Overlay::kLineChars + 1);
+float Quads[kBatchQuads * kFloatsPerQuad];
 
 // One quad from (x0, y0) to (x1, y1) in window pixels, y up, with texture
 // coordinates from (s0, t0) to (s1, t1).
@@ -141,17 +146,52 @@ bool Overlay::MakeFontTexture()
     return true;
 }
 
-void Overlay::Draw(int width, int height)
+void Overlay::ToggleHelp()
 {
     if (!shown_) {
+        shown_ = true;
+        help_ = true;
+    } else {
+        help_ = !help_;
+    }
+}
+
+void Overlay::Draw(int width, int height)
+{
+    if (!shown_ || width <= 0 || height <= 0) {
+        return;
+    }
+    if (help_ && helpKeys_.count > 0) {
+        if (helpWidth_ != width || helpHeight_ != height || helpText_.empty()) {
+            // Laid out again only when the window changes size.
+            helpWidth_ = width;
+            helpHeight_ = height;
+            helpLayout_ = LayOutHelp(helpKeys_, width, height);
+            helpLines_ = HelpLines(helpKeys_, helpLayout_);
+            helpText_.clear();
+            for (const std::string& line : helpLines_) {
+                helpText_.push_back(line.c_str());
+            }
+        }
+        DrawText(width, height, helpLayout_.width, helpLayout_.height, helpText_.data(),
+                 static_cast<int>(helpText_.size()), helpLayout_.scale);
         return;
     }
     const int bandWidth = BandWidth();
     const int bandHeight = BandHeight();
-    if (bandWidth == 0 || width <= 0 || height <= 0) {
+    if (bandWidth == 0) {
         return;
     }
+    const char* lines[kLines];
+    for (int line = 0; line < kLines; ++line) {
+        lines[line] = lines_[line];
+    }
+    DrawText(width, height, bandWidth, bandHeight, lines, kLines, kScale);
+}
 
+void Overlay::DrawText(int width, int height, int bandWidth, int bandHeight, const char* const* lines, int count,
+                       int scale)
+{
     // What the scene had in place, put back at the end.
     const bool shaders = GLeeEnabled("GL_VERSION_2_0");
     const bool units = GLeeEnabled("GL_VERSION_1_3");
@@ -203,14 +243,35 @@ void Overlay::Draw(int width, int height)
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glDrawArrays(GL_TRIANGLES, 0, 6);
 
-        // The text: one quad a character, whole pixels at a whole scale.
+        // The text: one quad a character, whole pixels at a whole scale,
+        // drawn a batch at a time.
+        const int charWidth = font::kCellWidth * scale;
+        const int lineHeight = font::kCellHeight * scale;
+        bool textState = false;
         float* out = Quads;
         int quads = 0;
-        for (int line = 0; line < kLines; ++line) {
-            const float y1 = top - static_cast<float>(kPadding + line * kLineHeight);
-            const float y0 = y1 - static_cast<float>(kLineHeight);
-            for (int n = 0; lines_[line][n] != '\0'; ++n) {
-                const char c = font::Drawn(lines_[line][n]);
+        const auto flush = [&]() {
+            if (quads == 0) {
+                return;
+            }
+            if (!textState) {
+                textState = true;
+                glEnable(GL_TEXTURE_2D);
+                glBindTexture(GL_TEXTURE_2D, texture_);
+                glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+                glColor4fv(kText);
+                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+                glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), Quads + 2);
+            }
+            glDrawArrays(GL_TRIANGLES, 0, 6 * quads);
+            out = Quads;
+            quads = 0;
+        };
+        for (int line = 0; line < count; ++line) {
+            const float y1 = top - static_cast<float>(kPadding + line * lineHeight);
+            const float y0 = y1 - static_cast<float>(lineHeight);
+            for (int n = 0; lines[line][n] != '\0'; ++n) {
+                const char c = font::Drawn(lines[line][n]);
                 if (c == ' ') {
                     continue;
                 }
@@ -219,19 +280,15 @@ void Overlay::Draw(int width, int height)
                 const float s1 = s0 + static_cast<float>(font::kCellWidth) / kAtlasWidth;
                 const float t1 = 1.0f - static_cast<float>(index / kAtlasColumns * font::kCellHeight) / kAtlasHeight;
                 const float t0 = t1 - static_cast<float>(font::kCellHeight) / kAtlasHeight;
-                const float x0 = static_cast<float>(kPadding + n * kCharWidth);
-                out = PutQuad(out, x0, y0, x0 + static_cast<float>(kCharWidth), y1, s0, t0, s1, t1);
-                ++quads;
+                const float x0 = static_cast<float>(kPadding + n * charWidth);
+                out = PutQuad(out, x0, y0, x0 + static_cast<float>(charWidth), y1, s0, t0, s1, t1);
+                if (++quads == kBatchQuads) {
+                    flush();
+                }
             }
         }
-        if (quads > 0) {
-            glEnable(GL_TEXTURE_2D);
-            glBindTexture(GL_TEXTURE_2D, texture_);
-            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-            glColor4fv(kText);
-            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), Quads + 2);
-            glDrawArrays(GL_TRIANGLES, 0, 6 * quads);
+        flush();
+        if (textState) {
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         }
         glDisableClientState(GL_VERTEX_ARRAY);

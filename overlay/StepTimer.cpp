@@ -1,6 +1,7 @@
 #include "overlay/StepTimer.h"
 
 #include <chrono>
+#include <cstring>
 
 namespace {
 
@@ -16,12 +17,36 @@ bool TimerQueriesOffered()
     return GLeeEnabled("GL_ARB_timer_query") && GLeeEnabled("GL_VERSION_1_5");
 }
 
+// Renderers that draw on the CPU, by the names they give GL_RENDERER.
+bool SoftwareRenderer()
+{
+    const char* renderer = GLeeRenderer();
+    static const char* const kNames[] = {"llvmpipe", "softpipe", "SwiftShader", "Software", "GDI Generic"};
+    for (const char* name : kNames) {
+        if (std::strstr(renderer, name) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+const char* StepTimer::Measures() const
+{
+    switch (method_) {
+    case Method::Queries: return software_ ? "CPU, software GL" : "GPU timer";
+    case Method::Finish: return "CPU with glFinish";
+    case Method::Unchosen: break;
+    }
+    return "";
+}
 
 void StepTimer::Begin()
 {
     if (method_ == Method::Unchosen) {
         method_ = TimerQueriesOffered() ? Method::Queries : Method::Finish;
+        software_ = SoftwareRenderer();
         if (method_ == Method::Queries) {
             glGenQueries(kQueries, queries_);
         }

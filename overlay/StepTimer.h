@@ -29,6 +29,11 @@ public:
 
     // Which method the first Begin chose.
     bool UsesTimerQueries() const { return method_ == Method::Queries; }
+    // What the figures measure, for the overlay: "GPU timer"; "CPU,
+    // software GL" where the timer queries are a software renderer's
+    // (llvmpipe, softpipe, SwiftShader: its GPU time is time on the CPU);
+    // "CPU with glFinish" without timer queries.
+    const char* Measures() const;
 
     // Deletes the queries (waiting for none of them); the context must be current.
     void Release();
@@ -40,6 +45,7 @@ private:
     void Collect(bool wait);
 
     Method method_ = Method::Unchosen;
+    bool software_ = false;
     GLuint queries_[kQueries] = {};
     int oldest_ = 0;   // the oldest query still to be read
     int pending_ = 0;  // queries ended and not yet read

@@ -36,3 +36,9 @@ bool GLeeInit();
 // "GL_VERSION_1_3", whether its OpenGL version is at least M.N. False when
 // no context is current.
 bool GLeeEnabled(const char* extensionName);
+
+// The current context's renderer, as GL_RENDERER names it ("llvmpipe (LLVM
+// 15.0.6, 256 bits)"; in a browser the one under WebGL where the browser
+// tells); "" when no context is current. For telling a software renderer,
+// whose "GPU" time is time on the CPU.
+const char* GLeeRenderer();

@@ -23,3 +23,7 @@ CommandLineAnswer ReadCommandLine(const ProgramInfo& program, const char* argume
 
 // "Brightfold (Velkor) 1.0.0": the program, the project and its version.
 std::string VersionLine(const ProgramInfo& program);
+
+// What --help prints: the version line and what the program is, its
+// options, and its mouse input and keys from its input table.
+std::string HelpText(const ProgramInfo& program);

@@ -2,6 +2,8 @@
 // table (demos/Programs.h), or of a test's own table for its probes.
 #pragma once
 
+#include "shell/InputTable.h"
+
 struct ProgramInfo {
     const char* name;       // executable, and the name its failure lines start with
     const char* title;      // window title, also the caption of the start-up question
@@ -9,4 +11,5 @@ struct ProgramInfo {
     int height;
     const char* dataFiles;  // files it reads from its working directory, space-separated
     const char* summary;    // what ./run says of it
+    InputTable input = {};  // its mouse input and keys, for --help and the overlay's help
 };

@@ -11,8 +11,10 @@
 #include "shell/ProgramInfo.h"
 #include "shell/PixelFormat.h"
 #include "shell/ShellState.h"
+#include "shell/StandardStreams.h"
 #include "shell/StartupFailure.h"
 #include "shell/UserOutput.h"
+#include "shell/WindowWatch.h"
 
 #include <cstdio>
 #include <cstring>
@@ -78,6 +80,12 @@ inline bool IsSceneKey(WPARAM key)
     }
 }
 
+// The key tables (InputTable.h) name the codes without a platform header.
+static_assert(keycode::kEscape == VK_ESCAPE && keycode::kHome == VK_HOME && keycode::kF1 == VK_F1 &&
+                  keycode::kEquals == VK_OEM_PLUS && keycode::kMinus == VK_OEM_MINUS && keycode::kSlash == VK_OEM_2 &&
+                  keycode::kOpenBracket == VK_OEM_4 && keycode::kCloseBracket == VK_OEM_6,
+              "the key tables' codes are the platform's virtual-key codes");
+
 // Bit 30 of a key message's lParam: the key was already down (a repeat).
 inline bool IsFirstPress(LPARAM lParam)
 {
@@ -103,8 +111,9 @@ private:
     static const char* PlatformReason(char* text, DWORD size);
     static void DeleteScene();
     static void RouteKey(Scene* scene, WPARAM key, LPARAM lParam);
-    static void RunFrames();
-    static int EndRun();
+    // True when the window went from under the run.
+    static bool RunFrames(HWND window);
+    static int EndRun(bool windowLost);
 
     static inline const char* const ClassName = "GLClass";
     static inline WPARAM QuitCode = 0;
@@ -117,7 +126,7 @@ int Shell<Scene, Routing>::StartupFailed(const ProgramInfo& program, const char*
     if (StartupFailureIsTheDisplays()) {
         // Why the platform could make no context, when it said (the display
         // offers no OpenGL, or no format for it).
-        char text[256];
+        char text[1024];  // a driver's loader can say much
         const char* why = PlatformReason(text, sizeof text);
         std::fprintf(stderr, "%s: start-up failed: no OpenGL on this display: %s\n", program.name,
                      why != nullptr ? why : reason);
@@ -177,6 +186,8 @@ int Shell<Scene, Routing>::WinMain(HINSTANCE instance, const char* commandLine, 
 template <class Scene, class Routing>
 int Shell<Scene, Routing>::WinMain(HINSTANCE instance, const ProgramInfo& program, void (*beforeInit)())
 {
+    OpenStandardStreams();
+
     // 1. The scene, before any window or context exists.
     CurrentDemo<Scene> = new (std::nothrow) Scene();
     if (CurrentDemo<Scene> == nullptr) {
@@ -270,23 +281,30 @@ int Shell<Scene, Routing>::WinMain(HINSTANCE instance, const ProgramInfo& progra
     }
 
     // 10. Frames until the quit message.
-    RunFrames();
-    return EndRun();
+    const bool windowLost = RunFrames(window);
+    return EndRun(windowLost);
 }
 
 template <class Scene, class Routing>
-void Shell<Scene, Routing>::RunFrames()
+bool Shell<Scene, Routing>::RunFrames(HWND window)
 {
     Scene* scene = CurrentDemo<Scene>;
     DWORD previous = timeGetTime();
+    // A window gone without a word ends the run as closing it does. It is
+    // looked at before every frame, right after the messages, so that no
+    // frame is drawn into a drawable that is gone.
+    WindowWatch watch(window);
     while (!QuitRequested) {
         const DWORD now = timeGetTime();
         const double seconds = ElapsedSeconds(previous, now);
         previous = now;
-
-        scene->Advance(seconds);
-        scene->Render();
-        SwapBuffers(FrameDC);
+        watch.EndIfGone();
+        // The quit message of a window that is gone is waiting.
+        if (!watch.Lost()) {
+            scene->Advance(seconds);
+            scene->Render();
+            SwapBuffers(FrameDC);
+        }
 
         // Every waiting message is handled before the next frame.
         MSG message;
@@ -300,15 +318,23 @@ void Shell<Scene, Routing>::RunFrames()
             DispatchMessageA(&message);
         }
     }
+    return watch.Lost();
 }
 
 template <class Scene, class Routing>
-int Shell<Scene, Routing>::EndRun()
+int Shell<Scene, Routing>::EndRun(bool windowLost)
 {
     // The context is still current for the scene's releases.
     CurrentDemo<Scene>->Shutdown();
     DeleteScene();
 
+    // A window another client destroyed took the context's drawable with
+    // it, and under Wine releasing the context can fail on that: the display
+    // mode is given back first.
+    if (windowLost && Fullscreen) {
+        ChangeDisplaySettingsA(nullptr, 0);
+        Fullscreen = false;
+    }
     wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(GLContext);
 

@@ -1,9 +1,12 @@
 #include "demos/displacement/DisplacementDemo.h"
 
+#include "demos/displacement/StampfieldInput.h"
 #include "geometry/MeshBuilders.h"
+#include "overlay/KeysLine.h"
 #include "shell/StartupFailure.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -23,8 +26,13 @@ constexpr double kDegreesPerSecond = 25.0;
 constexpr int kTechniqueLine = 0;
 constexpr int kStrokeLine = 1;
 constexpr int kFrameLine = 2;
-constexpr int kKeysLine = 3;
-constexpr const char* kKeysHelp = "keys 1-2 technique, C clear, H overlay";
+constexpr int kViewLine = 3;
+constexpr int kKeysLine = 4;
+
+void SetKeysLine(Overlay& overlay)
+{
+    overlay.SetLine(kKeysLine, "%s", KeysLine(kStampfieldInput.keys, Overlay::kLineChars).c_str());
+}
 
 double NowMicroseconds()
 {
@@ -105,6 +113,8 @@ bool DisplacementDemo::Init()
         return false;
     }
     clock = 0.0;
+    heldSeconds = 0.0;
+    paused = false;
     if (!heightMap.Create(kMapCells, kMapCells)) {
         ReportStartupFailure("the height map could not be allocated");
         return false;
@@ -149,6 +159,9 @@ void DisplacementDemo::Resize(int width_, int height_)
 void DisplacementDemo::Advance(double seconds)
 {
     clock = clock + seconds;
+    if (paused) {
+        heldSeconds = heldSeconds + seconds;
+    }
 }
 
 void DisplacementDemo::DisplaceGrid()
@@ -190,14 +203,14 @@ void DisplacementDemo::PaintAt(int x, int y)
     const double start = NowMicroseconds();
     heightMap.Upload();
     const double uploaded = NowMicroseconds();
-    uploadMicroseconds = uploaded - start;
     if (technique == Technique::Cpu) {
         DisplaceGrid();
-        displaceMicroseconds = NowMicroseconds() - uploaded;
     }
-    stroked = true;
-    if (keysUsed) {
-        ShowStroke();
+    if (textOverlay.Shown()) {
+        uploadTimes.Add(uploaded - start);
+        if (technique == Technique::Cpu) {
+            displaceTimes.Add(NowMicroseconds() - uploaded);
+        }
     }
 }
 
@@ -211,35 +224,52 @@ void DisplacementDemo::ClearMap()
     DisplaceGrid();
 }
 
+// The technique's name is its key's in the key table.
 const char* DisplacementDemo::TechniqueName(Technique technique_)
 {
-    return technique_ == Technique::Gpu ? "GPU displacement" : "CPU displacement";
+    const KeyInfo* key = FindKey(kStampfieldInput.keys, '0' + static_cast<int>(technique_));
+    return key != nullptr ? key->name : "";
 }
 
 void DisplacementDemo::KeyDown(int key)
 {
-    if (key != '1' && key != '2' && key != 'C' && key != 'H') {
+    const KeyInfo* info = FindKey(kStampfieldInput.keys, key);
+    if (info == nullptr) {
         return;
     }
+    const bool wasShown = textOverlay.Shown();
     if (!keysUsed) {
         // The first key shows the overlay, H included.
         keysUsed = true;
         textOverlay.SetLine(kTechniqueLine, "%d: %s", static_cast<int>(technique), TechniqueName(technique));
-        textOverlay.SetLine(kKeysLine, "%s", kKeysHelp);
+        SetKeysLine(textOverlay);
         ShowStroke();
+        textOverlay.SetHelp(kStampfieldInput.keys);
         textOverlay.Show();
     } else if (key == 'H') {
         textOverlay.Toggle();
     }
-    if (key == '1' || key == '2') {
-        TakeTechnique(static_cast<Technique>(key - '0'));
+    if (info->code == kHelpKey.code) {
+        textOverlay.ToggleHelp();
+    }
+    if ((key == '1' || key == '2') && !TakeTechnique(static_cast<Technique>(key - '0'))) {
+        textOverlay.Show();  // a refusal is for reading
     } else if (key == 'C') {
         ClearMap();
+    } else if (key == 'P') {
+        paused = !paused;
+    } else if (key == keycode::kHome) {
+        heldSeconds = clock;  // the grid as it started, not turned
     }
     if (textOverlay.Shown()) {
         frameMeter.Restart();
         lastClock = clock;
         textOverlay.SetLine(kFrameLine, "frame: measuring");
+        if (!wasShown) {
+            // Strokes are timed while the overlay shows them.
+            uploadTimes.Take();
+            displaceTimes.Take();
+        }
     }
 }
 
@@ -258,22 +288,40 @@ bool DisplacementDemo::TakeTechnique(Technique wanted)
         // The CPU grid was left alone while the GPU displaced.
         DisplaceGrid();
     }
+    if (wanted != technique) {
+        // No figure of the technique left behind stands for the new one.
+        uploadTimes.Take();
+        displaceTimes.Take();
+        strokeShown = false;
+    }
     technique = wanted;
     textOverlay.SetLine(kTechniqueLine, "%d: %s", key, TechniqueName(wanted));
-    textOverlay.SetLine(kKeysLine, "%s", kKeysHelp);
+    SetKeysLine(textOverlay);
     ShowStroke();
     return true;
 }
 
+// Until the technique in use has a stroke's figure, how to get one.
 void DisplacementDemo::ShowStroke()
 {
-    if (!stroked) {
+    if (!strokeShown) {
         textOverlay.SetLine(kStrokeLine, "stroke: paint in the panel to time one");
-    } else if (technique == Technique::Cpu) {
-        textOverlay.SetLine(kStrokeLine, "stroke: displace %.1f us + upload %.1f us", displaceMicroseconds,
-                            uploadMicroseconds);
+    }
+}
+
+// The strokes' CPU times, each the mean over the strokes of the last half
+// second in which there were any.
+void DisplacementDemo::TakeStroke()
+{
+    if (uploadTimes.Count() == 0) {
+        return;
+    }
+    strokeShown = true;
+    const double upload = uploadTimes.Take();
+    if (technique == Technique::Cpu) {
+        textOverlay.SetLine(kStrokeLine, "stroke CPU: displace %.0f + upload %.0f us", displaceTimes.Take(), upload);
     } else {
-        textOverlay.SetLine(kStrokeLine, "stroke: upload %.1f us, GPU displaces", uploadMicroseconds);
+        textOverlay.SetLine(kStrokeLine, "stroke CPU: upload %.0f us, GPU displaces", upload);
     }
 }
 
@@ -283,7 +331,11 @@ void DisplacementDemo::ShowFigures()
     lastClock = clock;
     if (frameMeter.AddFrame(frameSeconds)) {
         textOverlay.SetLine(kFrameLine, "frame %.2f ms", frameMeter.Milliseconds());
+        TakeStroke();
     }
+    // The turn as glRotatef gets it, within a turn, and whether P holds it.
+    const double degrees = std::fmod(kDegreesPerSecond * MotionSeconds(), 360.0);
+    textOverlay.SetLine(kViewLine, "turn %.1f deg%s", degrees, paused ? ", paused" : "");
 }
 
 // The filled cells in their height colours, then the black lines over them.
@@ -322,7 +374,7 @@ void DisplacementDemo::Render()
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     gluLookAt(0.0, 12.0, 14.0, -1.5, 0.0, 0.0, 0.0, 1.0, 0.0);
-    glRotatef(static_cast<float>(kDegreesPerSecond * clock), 0.0f, 1.0f, 0.0f);
+    glRotatef(static_cast<float>(kDegreesPerSecond * MotionSeconds()), 0.0f, 1.0f, 0.0f);
 
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);

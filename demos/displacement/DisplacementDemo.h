@@ -51,6 +51,12 @@ public:
     HeightMap heightMap;
 
     Technique technique = Technique::Cpu;
+
+    // The turn's time: scene time but what P held back (and what Home took
+    // back to the start). clock itself, which the frame time reads, goes on.
+    double MotionSeconds() const { return clock - heldSeconds; }
+    double heldSeconds = 0.0;
+    bool paused = false;
     // The text band of the other scenes' `overlay`, named apart here because
     // `overlay` is this scene's panel quad.
     Overlay textOverlay;  // the technique and its costs, top left
@@ -59,13 +65,15 @@ private:
     bool TakeTechnique(Technique wanted);
     void DrawGrid();
     void ShowStroke();
+    void TakeStroke();
     void ShowFigures();
 
     bool keysUsed = false;
     GpuDisplacement gpu;
     FrameMeter frameMeter;
     double lastClock = 0.0;
-    bool stroked = false;          // a stroke has been timed
-    double displaceMicroseconds = 0.0;  // the last stroke's DisplaceGrid (CPU technique)
-    double uploadMicroseconds = 0.0;    // the last stroke's Upload
+    // The CPU times of the strokes since the last figure, microseconds.
+    Mean displaceTimes;  // DisplaceGrid (the CPU technique)
+    Mean uploadTimes;    // Upload
+    bool strokeShown = false;  // the stroke line holds a figure of the technique in use
 };

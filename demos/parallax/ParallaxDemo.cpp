@@ -150,10 +150,7 @@ bool ParallaxDemo::Init()
         return false;
     }
     clock = 0.0;
-    cameraAzimuth = -1.5707964f;
-    cameraPolar = 1.5707964f;
-    lightX = 50.0f;
-    lightZ = 0.0f;
+    PlaceAtStart();
 
     mesh = CreatePlane(1.0f, 1.0f, 1, 1);
     if (mesh == nullptr) {
@@ -245,6 +242,7 @@ void ParallaxDemo::ReleaseAll()
 {
     techniques.Release();
     overlay.Release();
+    difference.Release();
     shownProgram = 0;
     DeleteMesh(&mesh);
     DeleteTangents(&tangents);
@@ -296,7 +294,20 @@ void ParallaxDemo::Render()
         measureAsked = false;
         MeasureView();
     }
-    DrawView(shownProgram);
+    if (showingDifference && differenceStale) {
+        RefreshDifference();
+    }
+    if (showingDifference) {
+        // The difference image in place of the wall, with the fixed function.
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glUseProgramObjectARB(0);
+        glActiveTexture(GL_TEXTURE0);
+        difference.Draw(width, height);
+        glActiveTexture(GL_TEXTURE1);
+        glUseProgramObjectARB(shownProgram);
+    } else {
+        DrawView(shownProgram);
+    }
     if (overlay.Shown()) {
         DrawOverlay();
     }
@@ -325,9 +336,26 @@ void ParallaxDemo::DrawView(GLhandleARB drawn)
     // The shader interface carries the eye with its third component negated,
     // the form shaders written for this program expect; ours negates it back.
     glUniform3fARB(glGetUniformLocationARB(drawn, "v3ViewPosition"), ex, ey, -ez);
+    if (reliefChanged) {
+        // Each program keeps its own uniforms, and the start's are 0: given
+        // only once a key has changed them, so the start frame is as it was.
+        glUniform1fARB(glGetUniformLocationARB(drawn, "fDepthChange"), relief.DepthChange());
+        glUniform1fARB(glGetUniformLocationARB(drawn, "fStepsChange"), relief.StepsChange());
+    }
 
     glEnable(GL_CULL_FACE);
     mesh->Draw(false, true, false, true);
+}
+
+// The start's camera and light, and no drags since.
+void ParallaxDemo::PlaceAtStart()
+{
+    cameraAzimuth = kStartAzimuth;
+    cameraPolar = kStartPolar;
+    lightX = kStartLightX;
+    lightZ = kStartLightZ;
+    cameraDrag = Drag();
+    lightDrag = Drag();
 }
 
 // Both drags multiply pixels by gains held as floats, in double precision,
@@ -340,6 +368,8 @@ void ParallaxDemo::RotateCamera(int dx, int dy)
     const double toRadians = static_cast<double>(RadiansPerDegree);
     cameraAzimuth = static_cast<float>(static_cast<double>(cameraAzimuth) + dx * third * toRadians);
     cameraPolar = static_cast<float>(static_cast<double>(cameraPolar) + dy * third * toRadians);
+    cameraDrag.dx += dx;
+    cameraDrag.dy += dy;
     ForgetMeasure();
 }
 
@@ -347,5 +377,7 @@ void ParallaxDemo::MoveLight(int dx, int dy)
 {
     lightX = static_cast<float>(static_cast<double>(lightX) + static_cast<double>(LightGain) * dx);
     lightZ = static_cast<float>(static_cast<double>(lightZ) + static_cast<double>(LightGain) * dy);
+    lightDrag.dx += dx;
+    lightDrag.dy += dy;
     ForgetMeasure();
 }

@@ -4,14 +4,21 @@
 //
 // Keys 1 to 7 choose the technique (the technique table, Techniques.h),
 // from the texture alone to our relief with its self-shadow (7, the
-// start), R shows the converged reference and
-// Q measures the view against it, so that a learner sees what each step
-// buys; the overlay names the technique with its figures. Until one of the
-// keys is pressed the scene draws exactly its start frame.
+// start), R shows the converged reference and Q measures the view against
+// it (and the techniques without self-shadow against it without its own),
+// D shows where the technique is wrong, [ ] and - = change the relief's
+// depth and the march's steps, and 0 or Home go back to the start's camera
+// and light (the keys: BrightfoldInput.h), so that a learner sees what each step
+// buys; the overlay names the technique with its figures, the view in the
+// quality benchmark's terms and the relief. Until one of the keys is
+// pressed the scene draws exactly its start frame.
 #pragma once
 
+#include "demos/parallax/DifferenceImage.h"
 #include "demos/parallax/ParallaxFiles.h"  // the files Init reads
-#include "demos/parallax/Techniques.h"
+#include "demos/parallax/PixelBuffer.h"
+#include "demos/parallax/Relief.h"
+#include "demos/parallax/TechniquePrograms.h"
 #include "demos/parallax/WallMetrics.h"
 #include "geometry/Mesh.h"
 #include "geometry/Vector3.h"
@@ -41,17 +48,34 @@ public:
 
     // Key hook: the technique table's keys ('1' to '7') choose the technique, 'R' shows the converged
     // reference and hides it again, 'Q' measures the view against the
-    // reference on the next frame, 'H' hides and shows the overlay. The
-    // first of them shows the overlay, and so do Q and a refused key, whose
-    // answer is there.
+    // reference on the next frame, 'D' shows the difference image and the
+    // picture again, '[' ']' '-' '=' change the relief and the steps, '0'
+    // and Home return the camera and the light to the start, 'H' hides and
+    // shows the overlay (BrightfoldInput.h). The first of them shows the
+    // overlay, and so do Q, D and a refused key, whose answer is there.
     void KeyDown(int key);
+
+    // The start's camera and light: Init's, and what 0 and Home go back to.
+    static constexpr float kStartAzimuth = -1.5707964f;
+    static constexpr float kStartPolar = 1.5707964f;
+    static constexpr float kStartLightX = 50.0f;
+    static constexpr float kStartLightZ = 0.0f;
 
     // Init sets these to their start values; the same values here keep a drag
     // that arrives before Init from reading indeterminate floats.
-    float cameraAzimuth = -1.5707964f;  // radians about +Z, from +X towards +Y
-    float cameraPolar = 1.5707964f;     // radians from +Z
-    float lightX = 50.0f;
-    float lightZ = 0.0f;
+    float cameraAzimuth = kStartAzimuth;  // radians about +Z, from +X towards +Y
+    float cameraPolar = kStartPolar;      // radians from +Z
+    float lightX = kStartLightX;
+    float lightZ = kStartLightZ;
+
+    // The drags since the start (or since 0 or Home), in client pixels: the
+    // numbers parallax_quality --camera DX DY --light DX DY takes for this
+    // view.
+    struct Drag {
+        int dx = 0, dy = 0;
+    };
+    Drag cameraDrag;
+    Drag lightDrag;
 
     // Owned resources. Null or 0 until Init makes them, again after Shutdown.
     Mesh* mesh = nullptr;
@@ -69,27 +93,60 @@ public:
     GLhandleARB shownProgram = 0;  // the program in use: `program` at the start
     TechniquePrograms techniques;
 
-    // Q's last figure: the view's PSNR against the reference, in dB, and
-    // over how many wall pixels; 0 pixels before the first measure.
+    // Q's last figures: the view against the reference, and for a
+    // technique without self-shadow against the reference without it; 0
+    // pixels before the first measure, and for the second when there is none.
     FrameComparison lastMeasure;
+    FrameComparison lastShadowFreeMeasure;
+
+    // The relief's depth and the march's steps, the start's until a key
+    // changes them; once one has, every frame gives the program both.
+    Relief relief;
+    bool reliefChanged = false;
+
+    // D: the difference image in place of the picture, made again for
+    // every new view.
+    bool showingDifference = false;
+    DifferenceImage difference;
 
     Overlay overlay;  // the technique and its figures, top left
 
+    // The overlay's lines.
+    static constexpr int kTechniqueLine = 0;
+    static constexpr int kMeasureLine = 1;     // Q's figure against the reference
+    static constexpr int kShadowFreeLine = 2;  // and against it without self-shadow, for a technique without
+    static constexpr int kFrameLine = 3;
+    static constexpr int kViewLine = 4;        // the view as parallax_quality's arguments
+    static constexpr int kReliefLine = 5;      // the depth and the steps
+    static constexpr int kKeysLine = 6;        // the keys, or why one was refused
+    static constexpr int kDifferenceLine = 7;  // D's legend, while it shows
+    static_assert(kDifferenceLine < Overlay::kLines, "the overlay holds Brightfold's lines");
+
 private:
     void ReleaseAll();
+    void PlaceAtStart();
     void DrawView(GLhandleARB drawn);
 
     // The key hooks' work (ParallaxKeys.cpp).
     bool TakeTechnique(Technique wanted);
     void ToggleReference();
+    void ToggleDifference();
+    void ReturnToStart();
+    void ChangeRelief(int key);
     void Use(GLhandleARB drawn);
+    bool ReadView(GLhandleARB drawn, PixelBuffer& into);
     void MeasureView();
+    void RefreshDifference();
+    bool MakeDifference();
     void ForgetMeasure();
+    void SetViewLines();
     void DrawOverlay();
 
     GLuint tangentLocation = 0;
     bool keysUsed = false;       // a key of ours was pressed: the overlay is in use
     bool measureAsked = false;   // Q was pressed: the next frame measures first
+    bool differenceStale = false;  // the view changed under D: the next frame makes it again
+    PixelBuffer ours, exact, shadowFree, heat;  // frames read back for Q and D
     int framesToSkip = 0;        // frames whose time a measure made long
     FrameMeter frameMeter;
     double lastClock = 0.0;      // clock at the last measured frame

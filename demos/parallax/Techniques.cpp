@@ -1,4 +1,4 @@
-#include "demos/parallax/Techniques.h"
+#include "demos/parallax/TechniquePrograms.h"
 
 #include "assets/LoadShader.h"
 #include "assets/ShaderText.h"
@@ -63,9 +63,13 @@ std::string TechniqueLine(Technique technique)
     return technique == kStartTechnique ? std::string() : TechniqueDefines(technique);
 }
 
-std::string ReferenceLine()
+std::string ReferenceLine(ReferenceKind kind, int density)
 {
-    return "#define PARALLAX_REFERENCE " + std::to_string(kReferenceDensity);
+    const std::string dense = "#define PARALLAX_REFERENCE " + std::to_string(density);
+    // The march's lookup without PARALLAX_SHADOW; with none the source
+    // makes the start's, which has it.
+    return kind == ReferenceKind::ShadowFree ? std::string("#define ") + LookupMacro(Lookup::March) + "\n" + dense
+                                             : dense;
 }
 
 void TechniquePrograms::Begin(GLhandleARB startProgram, GLhandleARB vertexShader, const std::string& fragmentSource,
@@ -91,12 +95,13 @@ GLhandleARB TechniquePrograms::Program(Technique technique, GLhandleARB inUse)
     return programs_[index];
 }
 
-GLhandleARB TechniquePrograms::Reference(GLhandleARB inUse)
+GLhandleARB TechniquePrograms::Reference(GLhandleARB inUse, ReferenceKind kind)
 {
-    if (reference_ == 0) {
-        reference_ = Make(ReferenceLine(), inUse);
+    GLhandleARB& reference = reference_[static_cast<int>(kind)];
+    if (reference == 0) {
+        reference = Make(ReferenceLine(kind), inUse);
     }
-    return reference_;
+    return reference;
 }
 
 bool TechniquePrograms::Made(Technique technique) const
@@ -187,9 +192,11 @@ void TechniquePrograms::Release()
         }
         programs_[index] = 0;
     }
-    if (reference_ != 0) {
-        glDeleteObjectARB(reference_);
-        reference_ = 0;
+    for (GLhandleARB& reference : reference_) {
+        if (reference != 0) {
+            glDeleteObjectARB(reference);
+            reference = 0;
+        }
     }
     vertexShader_ = 0;
     source_.clear();

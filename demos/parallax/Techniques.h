@@ -1,17 +1,14 @@
-// Brightfold's techniques, the sections of its one fragment shader source,
-// and the program objects that draw them: the start program is the start
-// technique's, the others and the converged reference are compiled and
-// linked with the scene's vertex shader the first time they are asked for,
-// so the start compiles nothing more than it always did.
+// Brightfold's techniques and the sections of its one fragment shader
+// source; the program objects that draw them are TechniquePrograms.h's.
 //
 // The technique table below is the one list of them: the keys and the
 // overlay, the shader's lines, the quality benchmark's --technique and the
 // tests all read it. A technique is known by its name here and its key,
 // never by its place in the table, so one can be added (docs/
 // adding-a-technique.md) without renumbering the others or the start.
+// Plain data and text, no OpenGL: the program table's key table for
+// Brightfold (BrightfoldInput.h) reads the names from here.
 #pragma once
-
-#include "platform/GLee.h"
 
 #include <iterator>
 #include <string>
@@ -112,49 +109,10 @@ std::string TechniqueLine(Technique technique);
 std::string TechniqueDefines(Technique technique);
 
 // Samples per texel of the reference's dense marches, the quality
-// benchmark's default, and the line that turns them on.
+// benchmark's default, and the lines that turn them on: the reference as
+// the start technique's converged picture, with the self-shadow, or the
+// same march with the shadow term off, the fair measure of the techniques
+// that have no self-shadow.
 constexpr int kReferenceDensity = 8;
-std::string ReferenceLine();
-
-class TechniquePrograms {
-public:
-    TechniquePrograms() = default;
-    ~TechniquePrograms() = default;  // the programs go in Release, with the context current
-    TechniquePrograms(const TechniquePrograms&) = delete;
-    TechniquePrograms& operator=(const TechniquePrograms&) = delete;
-
-    // What the others are made from: the start program (the start
-    // technique's, the scene's own, never deleted here), the vertex shader, the fragment
-    // source's text as the start compiled it, and where the start program
-    // has its rm_Tangent attribute, which every program must share.
-    void Begin(GLhandleARB startProgram, GLhandleARB vertexShader, const std::string& fragmentSource,
-               GLuint tangentLocation);
-
-    // The technique's program, or the reference's, made now if it is not
-    // yet. 0 when it is refused: a compile or link log with any text, a
-    // failure, rm_Tangent elsewhere, an OpenGL error; Refusal() then says
-    // why, the compiler's or linker's whole log is on stderr, and nothing is
-    // kept, so the next call tries again. inUse is the program in use, which
-    // stays in use.
-    GLhandleARB Program(Technique technique, GLhandleARB inUse);
-    GLhandleARB Reference(GLhandleARB inUse);
-    const char* Refusal() const { return refusal_; }
-
-    // Whether the technique's program exists yet.
-    bool Made(Technique technique) const;
-    bool ReferenceMade() const { return reference_ != 0; }
-
-    // Deletes the programs made here; the context must be current.
-    void Release();
-
-private:
-    GLhandleARB Make(const std::string& line, GLhandleARB inUse);
-    GLhandleARB Refuse(GLhandleARB program, const char* reason);
-
-    GLhandleARB programs_[kTechniques] = {};  // by TechniqueIndex; the start's is the scene's program
-    GLhandleARB reference_ = 0;
-    GLhandleARB vertexShader_ = 0;
-    GLuint tangentLocation_ = 0;
-    std::string source_;
-    char refusal_[64] = "";
-};
+enum class ReferenceKind { WithShadow, ShadowFree };
+std::string ReferenceLine(ReferenceKind kind = ReferenceKind::WithShadow, int density = kReferenceDensity);

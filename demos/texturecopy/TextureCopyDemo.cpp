@@ -1,6 +1,8 @@
 #include "demos/texturecopy/TextureCopyDemo.h"
 
 #include "demos/texturecopy/GlutStartup.h"
+#include "demos/texturecopy/MirrorcopyInput.h"
+#include "overlay/KeysLine.h"
 #include "platform/GLee.h"
 #include "shell/StartupFailure.h"
 
@@ -22,8 +24,14 @@ char FpsBuffer[32];
 constexpr int kPathLine = 0;
 constexpr int kCostLine = 1;
 constexpr int kFrameLine = 2;
-constexpr int kKeysLine = 3;
-constexpr const char* kKeysHelp = "keys 1-4 copy path, H overlay, Esc quits";
+constexpr int kViewLine = 3;
+constexpr int kKeysLine = 4;
+constexpr int kPauseLine = 5;  // only while P holds the bob
+
+void SetKeysLine(Overlay& overlay)
+{
+    overlay.SetLine(kKeysLine, "%s", KeysLine(kMirrorcopyInput.keys, Overlay::kLineChars).c_str());
+}
 
 // One degree for every three pixels of drag: the pixels times 1/3 held as a
 // float, exact in double precision and rounded once, so glRotatef gets the
@@ -31,6 +39,14 @@ constexpr const char* kKeysHelp = "keys 1-4 copy path, H overlay, Esc quits";
 float DragDegrees(float pixels)
 {
     return static_cast<float>(static_cast<double>(pixels) * static_cast<double>(1.0f / 3.0f));
+}
+
+// An angle of glRotatef's as the overlay shows it: whole degrees within a
+// turn, 0 to 359.
+int ShownDegrees(float pixels)
+{
+    const long degrees = std::lround(std::fmod(static_cast<double>(DragDegrees(pixels)), 360.0));
+    return static_cast<int>((degrees % 360 + 360) % 360);
 }
 
 }  // namespace
@@ -58,6 +74,9 @@ bool TextureCopyDemo::Init()
         return false;
     }
     clock = 0.0;
+    heldSeconds = 0.0;
+    paused = false;
+    overlay.ClearLine(kPauseLine);
     fpsMark = 0.0;
     fps = 0.0;
     frameCount = 0;
@@ -66,7 +85,7 @@ bool TextureCopyDemo::Init()
     dodecahedronDragX = 0.0f;
     dodecahedronDragY = 0.0f;
     // A second start goes back to the first path, on the default texture.
-    if (copyPath != CopyPath::TexImage) {
+    if (copyPath != CopyPath::TexImage || copyTexture != 0) {
         copyPath = CopyPath::TexImage;
         glBindTexture(GL_TEXTURE_2D, 0);
     }
@@ -75,8 +94,9 @@ bool TextureCopyDemo::Init()
 
 bool TextureCopyDemo::Shutdown()
 {
-    // The GL objects the other copy paths and the overlay made, if any.
-    target.Release();
+    // The GL objects the copy path keys and the overlay made, if any.
+    targets[0].Release();
+    targets[1].Release();
     if (copyTexture != 0) {
         glDeleteTextures(1, &copyTexture);
         copyTexture = 0;
@@ -95,6 +115,9 @@ void TextureCopyDemo::Resize(int clientWidth, int clientHeight)
 void TextureCopyDemo::Advance(double seconds)
 {
     clock += seconds;
+    if (paused) {
+        heldSeconds += seconds;
+    }
 }
 
 void TextureCopyDemo::RotateTeapot(int dx, int dy)
@@ -131,7 +154,7 @@ void TextureCopyDemo::Render()
     if (copyPath == CopyPath::Framebuffer) {
         // Not bound while drawn into: a texture must not feed its own pass.
         glBindTexture(GL_TEXTURE_2D, 0);
-        target.Bind();
+        targets[activeTarget].Bind();
     }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, green);
@@ -155,6 +178,7 @@ void TextureCopyDemo::Render()
     DrawFps();
     if (measuring) {
         ShowFigures();
+        ShowView();
     }
     overlay.Draw(width, height);
 }
@@ -178,47 +202,66 @@ void TextureCopyDemo::CopyIntoTexture()
         break;
     case CopyPath::Framebuffer:
         // Nothing to copy: the pass drew into the texture.
-        target.Unbind();
+        targets[activeTarget].Unbind();
         glBindTexture(GL_TEXTURE_2D, copyTexture);
         break;
     }
 }
 
+// The path's name is its key's in the key table.
 const char* TextureCopyDemo::PathName(CopyPath path)
 {
-    switch (path) {
-    case CopyPath::TexImage: return "glTexImage2D from glReadPixels";
-    case CopyPath::TexSubImage: return "glTexSubImage2D from glReadPixels";
-    case CopyPath::CopyTexSubImage: return "glCopyTexSubImage2D";
-    case CopyPath::Framebuffer: return "Framebuffer object";
-    }
-    return "";
+    const KeyInfo* key = FindKey(kMirrorcopyInput.keys, '0' + static_cast<int>(path));
+    return key != nullptr ? key->name : "";
 }
 
 void TextureCopyDemo::KeyDown(int key)
 {
-    const bool pathKey = key >= '1' && key <= '4';
-    if (!pathKey && key != 'H') {
+    const KeyInfo* info = FindKey(kMirrorcopyInput.keys, key);
+    if (info == nullptr) {
         return;
     }
+    const bool pathKey = key >= '1' && key <= '4';
+    const bool wasShown = overlay.Shown();
     if (!keysUsed) {
         // The first key shows the overlay, H included.
         keysUsed = true;
         overlay.SetLine(kPathLine, "%d: %s", static_cast<int>(copyPath), PathName(copyPath));
-        overlay.SetLine(kKeysLine, "%s", kKeysHelp);
+        SetKeysLine(overlay);
+        overlay.SetHelp(kMirrorcopyInput.keys);
         overlay.Show();
     } else if (key == 'H') {
         overlay.Toggle();
     }
-    if (pathKey) {
-        TakePath(static_cast<CopyPath>(key - '0'));
+    if (info->code == kHelpKey.code) {
+        overlay.ToggleHelp();
     }
-    if (overlay.Shown()) {
-        // Figures start afresh: none of them mixes two paths or a hidden spell.
+    if (pathKey && !TakePath(static_cast<CopyPath>(key - '0'))) {
+        overlay.Show();  // a refusal is for reading
+    } else if (key == 'P') {
+        paused = !paused;
+        if (paused) {
+            overlay.SetLine(kPauseLine, "bob paused: P goes on");
+        } else {
+            overlay.ClearLine(kPauseLine);
+        }
+    } else if (key == keycode::kHome) {
+        // The start's view: neither object turned, the bob where it started.
+        teapotDragX = 0.0f;
+        teapotDragY = 0.0f;
+        dodecahedronDragX = 0.0f;
+        dodecahedronDragY = 0.0f;
+        heldSeconds = clock;
+    }
+    if (overlay.Shown() && (pathKey || !wasShown)) {
+        // Figures start afresh, after a warm-up: none of them mixes two
+        // paths or a hidden spell, or holds a path's first frames.
         copyTimer.Restart();
+        copyFigure = -1.0;
+        warmupFrames = kWarmupFrames;
         frameMeter.Restart();
         lastClock = clock;
-        overlay.SetLine(kCostLine, "to texture: measuring");
+        overlay.SetLine(kCostLine, "to texture: warming up");
         overlay.SetLine(kFrameLine, "frame: measuring");
     }
 }
@@ -226,40 +269,48 @@ void TextureCopyDemo::KeyDown(int key)
 bool TextureCopyDemo::TakePath(CopyPath path)
 {
     const int key = static_cast<int>(path);
-    const char* refused = nullptr;
-    if (path != CopyPath::TexImage && !MakeCopyTexture()) {
-        refused = "no texture could be made";
-    } else if (path == CopyPath::Framebuffer && !target.Created()) {
-        refused = target.Create(copyTexture, kCopySide, kCopySide);
+    // Every path starts on a texture of its own, made now, so that none
+    // inherits what another did to its texture (a framebuffer attachment,
+    // an image already allocated): its figures do not depend on the keys
+    // pressed before.
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    const char* refused = texture == 0 ? "no texture could be made" : nullptr;
+    TextureTarget& spare = targets[1 - activeTarget];
+    if (refused == nullptr) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        if (path != CopyPath::TexImage) {
+            // Paths 2 to 4 rewrite an image allocated once, here.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kCopySide, kCopySide, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        if (path == CopyPath::Framebuffer) {
+            refused = spare.Create(texture, kCopySide, kCopySide);
+        }
     }
     if (refused != nullptr) {
-        // The path in use stays, and the overlay says why.
+        // The path in use stays, on its own texture, and the overlay says why.
+        if (texture != 0) {
+            glDeleteTextures(1, &texture);
+        }
+        glBindTexture(GL_TEXTURE_2D, copyTexture);
         overlay.SetLine(kKeysLine, "key %d refused: %s", key, refused);
         return false;
     }
-    copyPath = path;
-    glBindTexture(GL_TEXTURE_2D, path == CopyPath::TexImage ? 0 : copyTexture);
-    overlay.SetLine(kPathLine, "%d: %s", key, PathName(path));
-    overlay.SetLine(kKeysLine, "%s", kKeysHelp);
-    return true;
-}
-
-// The texture of paths 2 to 4, made the first time one of them is taken:
-// its image is allocated here, once, and only ever rewritten.
-bool TextureCopyDemo::MakeCopyTexture()
-{
+    // The path before goes, with what it made.
+    targets[activeTarget].Release();
     if (copyTexture != 0) {
-        return true;
+        glDeleteTextures(1, &copyTexture);
     }
-    glGenTextures(1, &copyTexture);
-    if (copyTexture == 0) {
-        return false;
+    if (path == CopyPath::Framebuffer) {
+        activeTarget = 1 - activeTarget;
     }
+    copyTexture = texture;
+    copyPath = path;
     glBindTexture(GL_TEXTURE_2D, copyTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kCopySide, kCopySide, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glBindTexture(GL_TEXTURE_2D, copyPath == CopyPath::TexImage ? 0 : copyTexture);
+    overlay.SetLine(kPathLine, "%d: %s", key, PathName(path));
+    SetKeysLine(overlay);
     return true;
 }
 
@@ -268,15 +319,34 @@ void TextureCopyDemo::ShowFigures()
 {
     const double frameSeconds = clock - lastClock;
     lastClock = clock;
+    if (warmupFrames > 0) {
+        // What the path's first frames cost (a driver settling its new
+        // objects) is no figure of the path's: forgotten, also what is
+        // still on its way from the GL.
+        if (--warmupFrames == 0) {
+            copyTimer.Restart();
+            frameMeter.Restart();
+            overlay.SetLine(kCostLine, "to texture: measuring");
+        }
+        return;
+    }
     if (!frameMeter.AddFrame(frameSeconds)) {
         return;
     }
     const double copyMs = copyTimer.TakeMilliseconds(-1.0);
     if (copyMs >= 0.0) {
-        overlay.SetLine(kCostLine, "to texture %.3f ms, %s", copyMs,
-                        copyTimer.UsesTimerQueries() ? "GPU timer" : "CPU with glFinish");
+        copyFigure = copyMs;
+        overlay.SetLine(kCostLine, "to texture %.3f ms, %s", copyMs, copyTimer.Measures());
     }
     overlay.SetLine(kFrameLine, "frame %.2f ms", frameMeter.Milliseconds());
+}
+
+// The two objects' turns, about the y axis and then the x axis, in the
+// degrees glRotatef gets.
+void TextureCopyDemo::ShowView()
+{
+    overlay.SetLine(kViewLine, "teapot %d %d, dodecahedron %d %d deg", ShownDegrees(teapotDragX),
+                    ShownDegrees(teapotDragY), ShownDegrees(dodecahedronDragX), ShownDegrees(dodecahedronDragY));
 }
 
 void TextureCopyDemo::RenderOffscreen()
@@ -292,7 +362,7 @@ void TextureCopyDemo::RenderOffscreen()
     // The bob comes first, so it is vertical whatever the orientation. Its
     // float amplitude meets the sine in double precision and the offset is
     // rounded once, like every other product of a float constant here.
-    const float bob = static_cast<float>(static_cast<double>(0.2f) * std::sin(5.0 * clock));
+    const float bob = static_cast<float>(static_cast<double>(0.2f) * std::sin(5.0 * MotionSeconds()));
     glTranslatef(0.0f, bob, 0.0f);
     glRotatef(DragDegrees(dodecahedronDragX), 0.0f, 1.0f, 0.0f);
     glRotatef(DragDegrees(dodecahedronDragY), 1.0f, 0.0f, 0.0f);

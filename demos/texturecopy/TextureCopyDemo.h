@@ -56,21 +56,39 @@ public:
     CopyPath copyPath = CopyPath::TexImage;
     Overlay overlay;
 
+    // The bob's time: scene time but what P held back (and what Home took
+    // back to the start). clock itself, which the frame rate reads, goes on.
+    double MotionSeconds() const { return clock - heldSeconds; }
+    double heldSeconds = 0.0;
+    bool paused = false;
+
+    // The copy's figure the overlay shows, in milliseconds; negative while
+    // it is being measured.
+    double CopyMilliseconds() const { return copyFigure; }
+
 private:
     bool TakePath(CopyPath path);
-    bool MakeCopyTexture();
     void CopyIntoTexture();
     void RenderOffscreen();
     void RenderMain();
     void DrawFps();
     void ShowFigures();
+    void ShowView();
+
+    // Frames of a path's figures left out after a key: enough that the
+    // order of the keys no longer moves them (tests/texturecopy's
+    // mirrorcopy_path_times).
+    static constexpr int kWarmupFrames = 30;
 
     bool keysUsed = false;   // a key of ours was pressed: the overlay is in use
-    GLuint copyTexture = 0;  // paths 2 to 4: allocated once, 256 x 256 RGB
-    TextureTarget target;    // path 4
+    GLuint copyTexture = 0;  // the path's own texture, made by its key; 0: the start's default texture
+    TextureTarget targets[2];  // path 4's, and the one a new press of 4 makes before the old goes
+    int activeTarget = 0;
+    int warmupFrames = 0;
     StepTimer copyTimer;     // the dodecahedron's pass and the copy
     FrameMeter frameMeter;
     double lastClock = 0.0;  // clock at the last measured frame
+    double copyFigure = -1.0;
 };
 
 // Side of the square region that is copied into the texture each frame.

@@ -136,3 +136,12 @@ bool GLeeEnabled(const char* extensionName)
     const std::unordered_set<std::string>* names = ExtensionsOfCurrentContext();
     return names != nullptr && names->count(extensionName) != 0;
 }
+
+const char* GLeeRenderer()
+{
+    if (CurrentContext() == nullptr) {
+        return "";
+    }
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return renderer != nullptr ? renderer : "";
+}

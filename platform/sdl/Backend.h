@@ -57,6 +57,11 @@ constexpr DWORD ErrorNoOpenGl = 0x20000003;
 // False when no display can be reached.
 bool EnsureVideo();
 
+// Ends what EnsureVideo started: every window's SDL window and GL drawable,
+// the current context, SDL and its display connection (whose closing frees
+// the GL driver's screen). Nothing once it has run.
+void EndVideo();
+
 // The fullscreen mode set by ChangeDisplaySettingsA, if one is pending.
 bool PendingFullscreenMode(SDL_DisplayMode* mode);
 
@@ -87,6 +92,10 @@ bool MakeGlxCurrent(PlatformWindow* window, void* context);
 void ReleaseGlxCurrent(PlatformWindow* window);
 void DeleteGlxContext(PlatformWindow* window, void* context);
 void SwapGlxBuffers(PlatformWindow* window);
+
+// Stderr back where it was, when the GL's set-up has taken it aside (for a
+// line printed on the way out).
+void GiveStderrBack();
 
 // Makes no GL context current (a failed start exits with its context still
 // current; the GL lets go of a drawable only when no context holds it).
@@ -136,20 +145,32 @@ bool TakeXErrors();
 // True once an X error ended the run: it then ends with exit code 1.
 bool RunEndedByAnError();
 
+// For a display name whose server answers but has no screen of the number
+// it names (":4.5" with :4 up), the words saying so; empty otherwise.
+std::string X11MissingScreen(const char* name);
+
 // Ends the program with its one line if the X connection has been lost
 // (a message box failed because the server went away, for example).
 void NoticeLostDisplay();
 
-// ---- The desktop mode, given back without SDL (x11/DesktopMode.cpp) ----
+// ---- The desktop mode, agreed between runs (x11/DesktopMode.cpp) ----
 
-// Takes down the X display's screen size and CRTC settings before a switch
-// to a mode of this size, on a second connection, with the requests that set
-// them again.
+// Before a switch to a mode of this size: joins the runs' agreement on the
+// desktop's mode (the first run to switch records the screen's setting),
+// on a second connection, and prepares the requests that give back what
+// this run would give back.
 void RememberDesktopMode(void* x11Display, int switchedWidth, int switchedHeight);
-// The mode is back the ordinary way: nothing left to give back.
+// Between frames: follows changes of the agreement (another run joined or
+// ended, or its connection went) so that the prepared requests stay right.
+void WatchDesktopMode();
+// The run's fullscreen is over (SDL has put back the mode it found): sets
+// the screen as the agreement says (the latest run still switched, or the
+// desktop's mode for the last one) and leaves it.
 void ForgetDesktopMode();
-// Sends those requests and waits briefly for the server to carry them out;
-// nothing when no mode is switched. Safe in a signal handler.
+// Sends the prepared requests and waits briefly for the server to carry
+// them out; nothing when no mode is switched. Safe in a signal handler.
 void GiveDesktopModeBack();
+// True for the second connection: its refused requests are no run's error.
+bool IsDesktopModeConnection(void* x11Display);
 
 }  // namespace sdlplatform

@@ -4,12 +4,136 @@
 #include "platform/common/PixelFormatRequest.h"
 #include "platform/sdl/Backend.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace {
+
+// What the GL's loader writes to stderr while a window's GL is set up (Mesa
+// names a driver it could not load there, and nowhere else): taken into a
+// file of its own from the pixel format to the new context. When the set-up
+// works it is written on to stderr as it was; when it fails, its words are
+// the reason's.
+class LoaderOutput {
+public:
+    void Begin()
+    {
+        if (saved_ >= 0) {
+            return;
+        }
+        if (file_ < 0) {
+            file_ = memfd_create("velkor-gl-loader", MFD_CLOEXEC);
+        }
+        std::fflush(stderr);
+        saved_ = file_ >= 0 ? dup(STDERR_FILENO) : -1;
+        if (saved_ >= 0 && dup2(file_, STDERR_FILENO) < 0) {
+            close(saved_);
+            saved_ = -1;
+        }
+    }
+
+    // Stderr back; what the loader wrote meanwhile is kept.
+    void Pause()
+    {
+        if (saved_ < 0) {
+            return;
+        }
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+    }
+
+    // Writes what was kept on to stderr and forgets it.
+    void PassOn()
+    {
+        Pause();
+        const std::string text = Take();
+        for (std::size_t done = 0; done < text.size();) {
+            const ssize_t written = write(STDERR_FILENO, text.data() + done, text.size() - done);
+            if (written <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(written);
+        }
+    }
+
+    // The loader's complaints, without their "libGL error: " lead, joined
+    // by "; ", and forgets what was kept; empty when it made none.
+    std::string Words(bool* driverFailed)
+    {
+        Pause();
+        const std::string text = Take();
+        std::string words;
+        *driverFailed = false;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos) {
+                end = text.size();
+            }
+            std::string line = text.substr(start, end - start);
+            start = end + 1;
+            const std::string lead = "libGL error: ";
+            if (line.compare(0, lead.size(), lead) == 0) {
+                line.erase(0, lead.size());
+            }
+            if (line.empty()) {
+                continue;
+            }
+            if (line.find("MESA-LOADER") != std::string::npos || line.find("failed to load driver") != std::string::npos) {
+                *driverFailed = true;
+            }
+            words += (words.empty() ? "" : "; ") + line;
+        }
+        return words;
+    }
+
+private:
+    std::string Take()
+    {
+        std::string text;
+        if (file_ < 0) {
+            return text;
+        }
+        char buffer[4096];
+        for (off_t at = 0;;) {
+            const ssize_t got = pread(file_, buffer, sizeof buffer, at);
+            if (got <= 0) {
+                break;
+            }
+            text.append(buffer, static_cast<std::size_t>(got));
+            at += got;
+        }
+        if (ftruncate(file_, 0) != 0) {
+            text.clear();
+        }
+        return text;
+    }
+
+    int file_ = -1;
+    int saved_ = -1;
+};
+
+LoaderOutput Loader;
+
+// The reason of a GL set-up that failed, with the loader's words: a driver
+// that did not load is named as such, whatever else failed after it.
+std::string WithLoaderWords(const std::string& reason)
+{
+    bool driverFailed = false;
+    const std::string words = Loader.Words(&driverFailed);
+    if (driverFailed) {
+        return "the OpenGL driver did not load: " + words;
+    }
+    return words.empty() ? reason : reason + " (" + words + ")";
+}
 
 // The formats the layer offers, best first: 8-bit red, green and blue with
 // 32, 24 or 16 bits of depth. ChoosePixelFormat names the closest to a
@@ -141,6 +265,7 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* request)
         return FALSE;
     }
     std::string reason;
+    Loader.Begin();
     for (int choice = format; choice <= FormatCount; ++choice) {
         SetAttributes(request, DepthChoices[choice - 1]);
         if (!sdlplatform::CreateSdlWindow(dc, true)) {
@@ -154,12 +279,14 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* request)
         SDL_GetWindowSize(dc->sdl, &width, &height);
         if (!sdlplatform::MakeGlxDrawable(dc, width, height)) {
             sdlplatform::DestroySdlWindow(dc);
+            Loader.PassOn();
             return FALSE;
         }
         dc->pixelFormat = choice;
+        Loader.Pause();  // until the context is made
         return TRUE;
     }
-    sdlplatform::Fail(sdlplatform::ErrorNoOpenGl, NoOpenGlText(reason));
+    sdlplatform::Fail(sdlplatform::ErrorNoOpenGl, WithLoaderWords(NoOpenGlText(reason)));
     return FALSE;
 }
 
@@ -169,6 +296,7 @@ HGLRC wglCreateContext(HDC dc)
         return nullptr;
     }
     void* handle = nullptr;
+    Loader.Begin();
     if (dc->glxDrawable != 0) {
         handle = sdlplatform::CreateGlxContext(dc);
     } else {
@@ -182,9 +310,10 @@ HGLRC wglCreateContext(HDC dc)
         }
     }
     if (handle == nullptr) {
-        sdlplatform::Fail(sdlplatform::ErrorNoOpenGl, DisplayName() + " made no OpenGL context");
+        sdlplatform::Fail(sdlplatform::ErrorNoOpenGl, WithLoaderWords(DisplayName() + " made no OpenGL context"));
         return nullptr;
     }
+    Loader.PassOn();
     auto* context = new PlatformContext;
     context->handle = handle;
     context->window = dc;
@@ -248,6 +377,11 @@ BOOL SwapBuffers(HDC dc)
 }
 
 namespace sdlplatform {
+
+void GiveStderrBack()
+{
+    Loader.Pause();
+}
 
 void ReleaseCurrentContext()
 {

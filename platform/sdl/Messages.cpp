@@ -218,6 +218,8 @@ void PumpEvents()
     sdlplatform::BringOversizedWindowsBack();
     // An X error that ends the run asks every window to close.
     sdlplatform::TakeXErrors();
+    // Other fullscreen runs starting and ending change what a crash gives back.
+    sdlplatform::WatchDesktopMode();
 
     // A signal's close request waits for a window to take it.
     static bool closePending = false;

@@ -22,13 +22,11 @@ bool IsFramed(DWORD style)
     return (style & WS_POPUP) == 0 && (style & (WS_CAPTION | WS_THICKFRAME)) != 0;
 }
 
-void CleanUpAtExit()
+bool VideoStarted = false;
+
+void EndVideoAtExit()
 {
-    sdlplatform::ReleaseCurrentContext();
-    for (const std::unique_ptr<PlatformWindow>& window : AllWindows()) {
-        sdlplatform::DestroySdlWindow(window.get());
-    }
-    SDL_Quit();
+    sdlplatform::EndVideo();
 }
 
 // Why no display could be reached, naming each kind that was tried: X at
@@ -52,7 +50,10 @@ std::string NoDisplayText()
     if (!unspecific && xSet && triedX) {
         return std::string("the X display at ") + x + " could not be used: " + sdlReason;
     }
-    const std::string xPart = xSet ? std::string("no X server answers at ") + x : "DISPLAY is not set";
+    const std::string missingScreen = xSet && triedX ? sdlplatform::X11MissingScreen(x) : std::string();
+    const std::string xPart = !missingScreen.empty() ? missingScreen
+                              : xSet                 ? std::string("no X server answers at ") + x
+                                                     : "DISPLAY is not set";
     const std::string waylandPart =
         waylandSet ? std::string("no Wayland compositor answers at ") + wayland : "WAYLAND_DISPLAY is not set";
     std::string text;
@@ -78,8 +79,7 @@ namespace sdlplatform {
 
 bool EnsureVideo()
 {
-    static bool started = false;
-    if (started) {
+    if (VideoStarted) {
         return true;
     }
     // A button released outside the client area must not be seen, so SDL
@@ -100,11 +100,25 @@ bool EnsureVideo()
         Fail(ErrorNoDisplay, NoDisplayText());
         return false;
     }
-    started = true;
+    VideoStarted = true;
     WatchXDisplay();
-    std::atexit(CleanUpAtExit);
+    // For a program that ends by exit() elsewhere; main ends the video itself.
+    std::atexit(EndVideoAtExit);
     InstallSignalHandlers();
     return true;
+}
+
+void EndVideo()
+{
+    if (!VideoStarted) {
+        return;
+    }
+    VideoStarted = false;
+    ReleaseCurrentContext();
+    for (const std::unique_ptr<PlatformWindow>& window : AllWindows()) {
+        DestroySdlWindow(window.get());
+    }
+    SDL_Quit();
 }
 
 bool CreateSdlWindow(PlatformWindow* window, bool opengl)

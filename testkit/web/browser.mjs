@@ -165,6 +165,8 @@ const keys = {
   '=': { key: '=', code: 'Equal', keyCode: 187, text: '=' },
   '-': { key: '-', code: 'Minus', keyCode: 189, text: '-' },
   '/': { key: '/', code: 'Slash', keyCode: 191, text: '/' },
+  // Shift and / on a US layout (pass modifiers: 8, shift, with it).
+  '?': { key: '?', code: 'Slash', keyCode: 191, text: '?' },
   '[': { key: '[', code: 'BracketLeft', keyCode: 219, text: '[' },
   ']': { key: ']', code: 'BracketRight', keyCode: 221, text: ']' },
 };

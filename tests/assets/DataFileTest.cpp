@@ -114,7 +114,9 @@ TEST_F(DataFileTest, EachLoadForgetsTheReasonBefore)
     const Bytes garbage(40, 0xA5);
     ASSERT_TRUE(folder_.Write("garbage.tga", garbage));
     EXPECT_FALSE(image.Load(Path("garbage.tga").c_str()));
-    EXPECT_EQ(LastLoadFailure(), nullptr) << "a refused header gives no reason of its own";
+    // The header's own reason, not the folder's left over.
+    ASSERT_NE(LastLoadFailure(), nullptr);
+    EXPECT_STREQ(LastLoadFailure(), "has colour-map type 165; the reader reads images without a colour map (type 0)");
 }
 
 // ---- finding a data file ------------------------------------------------------

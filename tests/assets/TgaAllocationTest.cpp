@@ -1,20 +1,25 @@
 // What the reader asks the allocator for: a file whose header promises more
-// than the file holds must be refused before the pixel buffer is requested.
-// The reader allocates with nothrow new[]; this binary routes every array
+// than the file holds must be refused before the pixel buffer is requested,
+// and a buffer the allocator cannot give is a refusal that says so. The
+// reader allocates with nothrow new[]; this binary routes every array
 // allocation through the scalar forms (so pairs stay matched, also under
-// AddressSanitizer) and notes the largest nothrow request.
+// AddressSanitizer), notes the largest nothrow request and can refuse large
+// ones as an exhausted allocator does.
+#include "assets/DataFile.h"
 #include "assets/TgaImage.h"
 #include "testkit/TempFolder.h"
 #include "tests/assets/TgaFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <new>
 #include <string>
 
 namespace {
 
 std::size_t largestRequest = 0;
+std::size_t refusedFrom = SIZE_MAX;  // nothrow requests of this size or more get null
 
 }  // namespace
 
@@ -22,6 +27,9 @@ void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
 {
     if (size > largestRequest) {
         largestRequest = size;
+    }
+    if (size >= refusedFrom) {
+        return nullptr;
     }
     return ::operator new(size, tag);
 }
@@ -104,6 +112,27 @@ TEST(TgaAllocation, PromisesBeyondTheFileAreRefusedBeforeAllocating)
         EXPECT_EQ(LargestRequestWhileLoading(path, &loaded), sizes[i]);
         EXPECT_TRUE(loaded);
     }
+}
+
+// A complete file whose buffer the allocator cannot give: refused, no pixels,
+// and the reason names the memory.
+TEST(TgaAllocation, AnAllocatorWithoutTheMemoryIsARefusalThatSaysSo)
+{
+    const TempFolder folder("velkor-tga-alloc");
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string path = folder.File("complete.tga");
+    ASSERT_TRUE(WriteBytes(path, TgaHeader(2, 1000, 1000, 24) + Bytes(3000000, 0)));
+    TgaImage image;
+    refusedFrom = 1000000;
+    const bool loaded = image.Load(path.c_str());
+    refusedFrom = SIZE_MAX;
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(image.pixels, nullptr);
+    const char* reason = LastLoadFailure();
+    ASSERT_NE(reason, nullptr);
+    EXPECT_STREQ(reason, "needs 3000000 bytes of memory for its pixels, which are not available");
+    // With the memory there, the same file loads.
+    EXPECT_TRUE(image.Load(path.c_str()));
 }
 
 }  // namespace

@@ -32,12 +32,13 @@ TgaFixture Loads(std::string name, Bytes file, std::uint8_t bits, ImageFormat fo
     return f;
 }
 
-TgaFixture Refused(std::string name, Bytes file)
+TgaFixture Refused(std::string name, Bytes file, std::string why)
 {
     TgaFixture f;
     f.name = std::move(name);
     f.file = std::move(file);
     f.loads = false;
+    f.why = std::move(why);
     return f;
 }
 
@@ -105,29 +106,48 @@ std::vector<TgaFixture> Build()
     all.push_back(Loads("grey_rle32_2x1", TgaHeader(11, 2, 1, 32) + Bytes{0x81} + a3, 8, grey, 2, 1, a3 + a3));
 
     // Refusals.
-    all.push_back(Refused("refused_empty", Bytes{}));
-    all.push_back(Refused("refused_short_header", Bytes{0, 0, 2, 0, 0, 0, 0, 0, 0, 0}));
-    all.push_back(Refused("refused_header_only", TgaHeader(2, 1, 1, 24)));
-    all.push_back(Refused("refused_colour_map", TgaHeader(2, 1, 1, 24, 0, 0, 1) + p0));
-    all.push_back(Refused("refused_type1", TgaHeader(1, 1, 1, 24) + p0));
-    all.push_back(Refused("refused_type9", TgaHeader(9, 1, 1, 24) + Bytes{0x80} + p0));
-    all.push_back(Refused("refused_type0", TgaHeader(0, 1, 1, 24) + p0));
-    all.push_back(Refused("refused_depth16", TgaHeader(2, 1, 1, 16) + Bytes{1, 2}));
-    all.push_back(Refused("refused_grey_depth8", TgaHeader(3, 2, 1, 8) + Bytes{1, 2}));
-    all.push_back(Refused("refused_zero_width", TgaHeader(2, 0, 4, 24) + p0));
-    all.push_back(Refused("refused_raw_truncated", TgaHeader(2, 2, 2, 24) + p0 + p1 + p2 + Bytes{10, 11}));
-    all.push_back(Refused("refused_id_truncated", TgaHeader(2, 1, 1, 24, 0, 200) + p0));
+    all.push_back(Refused("refused_empty", Bytes{},
+                          "is empty"));
+    all.push_back(Refused("refused_short_header", Bytes{0, 0, 2, 0, 0, 0, 0, 0, 0, 0},
+                          "is truncated at 10 of the 18 bytes of a TGA header"));
+    all.push_back(Refused("refused_header_only", TgaHeader(2, 1, 1, 24),
+                          "is truncated at 18 of 21 bytes"));
+    all.push_back(Refused("refused_colour_map", TgaHeader(2, 1, 1, 24, 0, 0, 1) + p0,
+                          "has colour-map type 1; the reader reads images without a colour map (type 0)"));
+    all.push_back(Refused("refused_type1", TgaHeader(1, 1, 1, 24) + p0,
+                          "is of TGA image type 1, which the reader does not read (it reads types 2, 3, 10 and 11)"));
+    all.push_back(Refused("refused_type9", TgaHeader(9, 1, 1, 24) + Bytes{0x80} + p0,
+                          "is of TGA image type 9, which"));
+    all.push_back(Refused("refused_type0", TgaHeader(0, 1, 1, 24) + p0,
+                          "is of TGA image type 0, which"));
+    all.push_back(Refused("refused_depth16", TgaHeader(2, 1, 1, 16) + Bytes{1, 2},
+                          "has 16 bits per pixel, a depth the reader does not read (it reads 24 bits and more)"));
+    all.push_back(Refused("refused_grey_depth8", TgaHeader(3, 2, 1, 8) + Bytes{1, 2},
+                          "has 8 bits per pixel, a depth"));
+    all.push_back(Refused("refused_zero_width", TgaHeader(2, 0, 4, 24) + p0,
+                          "has no pixels: it is 0 x 4"));
+    all.push_back(Refused("refused_raw_truncated", TgaHeader(2, 2, 2, 24) + p0 + p1 + p2 + Bytes{10, 11},
+                          "is truncated at 29 of 30 bytes"));
+    all.push_back(Refused("refused_id_truncated", TgaHeader(2, 1, 1, 24, 0, 200) + p0,
+                          "is truncated at 21 of 221 bytes"));
     // Run-length data that ends early: after whole packets, inside a raw
     // packet and inside a run packet's value.
-    all.push_back(Refused("refused_rle_ends_after_packet", TgaHeader(10, 4, 1, 24) + Bytes{0x81} + p0));
-    all.push_back(Refused("refused_rle_ends_in_raw", TgaHeader(10, 3, 1, 24) + Bytes{0x02} + p0 + p1 + Bytes{7}));
-    all.push_back(Refused("refused_rle_ends_in_value", TgaHeader(10, 2, 1, 24) + Bytes{0x80} + p0 + Bytes{0x80, 1, 2}));
+    all.push_back(Refused("refused_rle_ends_after_packet", TgaHeader(10, 4, 1, 24) + Bytes{0x81} + p0,
+                          "is truncated at 22 bytes: its run-length data ends after 6 of the 12 bytes of pixels"));
+    all.push_back(Refused("refused_rle_ends_in_raw", TgaHeader(10, 3, 1, 24) + Bytes{0x02} + p0 + p1 + Bytes{7},
+                          "is truncated at 26 bytes: its run-length data ends after 0 of the 9 bytes of pixels"));
+    all.push_back(Refused("refused_rle_ends_in_value", TgaHeader(10, 2, 1, 24) + Bytes{0x80} + p0 + Bytes{0x80, 1, 2},
+                          "is truncated at 25 bytes: its run-length data ends after 3 of the 6 bytes of pixels"));
     // Sizes beyond 32 bits.
-    all.push_back(Refused("refused_size_overflow32", TgaHeader(2, 0xFFFF, 0xFFFF, 32) + Bytes(64, 0)));
-    all.push_back(Refused("refused_size_overflow_depth248", TgaHeader(10, 0xFFFF, 0xFFFF, 248) + Bytes(64, 0)));
+    all.push_back(Refused("refused_size_overflow32", TgaHeader(2, 0xFFFF, 0xFFFF, 32) + Bytes(64, 0),
+                          "is 65535 x 65535 at 32 bits per pixel, 17179344900 bytes of pixels, beyond the reader's limit of 4294967295 bytes"));
+    all.push_back(Refused("refused_size_overflow_depth248", TgaHeader(10, 0xFFFF, 0xFFFF, 248) + Bytes(64, 0),
+                          "is 65535 x 65535 at 248 bits per pixel, 133139922975 bytes of pixels, beyond the reader's limit"));
     // Huge dimensions in a tiny file; the size fits 32 bits but the data is missing.
-    all.push_back(Refused("refused_huge_raw", TgaHeader(2, 30000, 30000, 24) + Bytes(64, 0)));
-    all.push_back(Refused("refused_huge_rle", TgaHeader(10, 30000, 30000, 32) + Bytes{0xFF, 1, 2, 3, 4}));
+    all.push_back(Refused("refused_huge_raw", TgaHeader(2, 30000, 30000, 24) + Bytes(64, 0),
+                          "is truncated at 82 of 2700000018 bytes"));
+    all.push_back(Refused("refused_huge_rle", TgaHeader(10, 30000, 30000, 32) + Bytes{0xFF, 1, 2, 3, 4},
+                          "is truncated at 23 of at least 35156268 bytes"));
     return all;
 }
 

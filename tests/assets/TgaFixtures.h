@@ -22,6 +22,7 @@ struct TgaFixture {
     std::uint16_t width = 0;
     std::uint16_t height = 0;
     Bytes pixels;         // dataSize bytes, bottom row first, r, g, b (, a)
+    std::string why;      // words the reason for a refusal holds (LastLoadFailure)
 };
 
 // a followed by b.

@@ -1,6 +1,7 @@
 // The TGA reader against small hand-built files written to a temporary
 // folder: every image type, both row orders, packets crossing rows and the
 // buffer's end, and every kind of file it must refuse.
+#include "assets/DataFile.h"
 #include "assets/TgaImage.h"
 #include "testkit/TempFolder.h"
 #include "tests/assets/TgaFixtures.h"
@@ -58,6 +59,10 @@ TEST_P(TgaFixtureTest, LoadsOrRefusesAsExpected)
         ExpectImage(image, f);
     } else {
         EXPECT_EQ(image.pixels, nullptr);
+        // The refusal names its cause, on every system alike.
+        const char* reason = LastLoadFailure();
+        ASSERT_NE(reason, nullptr) << "no reason given";
+        EXPECT_NE(std::string(reason).find(f.why), std::string::npos) << reason;
     }
 }
 

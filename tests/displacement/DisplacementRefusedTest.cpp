@@ -32,11 +32,11 @@ TEST(StampfieldRefused, KeyTwoKeepsTheCpuTechniqueAndSaysWhy)
     gl.scene->clock = 2.0;
     const RgbImage after = gl.Frame().Flipped();
     const std::vector<std::string> lines = ReadOverlay(after);
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "1: CPU displacement");
-    EXPECT_EQ(lines[3], "key 2 refused: " + why);
+    EXPECT_EQ(lines[4], "key 2 refused: " + why);
     // Below the band the picture is the one before.
-    for (int y = 80; y < 768; y += 3) {
+    for (int y = Overlay::kMaxHeight; y < 768; y += 3) {
         for (int x = 0; x < 1024; x += 3) {
             const Rgb a = before.Pixel(x, y);
             const Rgb b = after.Pixel(x, y);
@@ -45,7 +45,7 @@ TEST(StampfieldRefused, KeyTwoKeepsTheCpuTechniqueAndSaysWhy)
     }
     // A working key puts the help line back.
     gl.scene->KeyDown('1');
-    EXPECT_EQ(OverlayLine(gl.Frame().Flipped(), 3), "keys 1-2 technique, C clear, H overlay");
+    EXPECT_EQ(OverlayLine(gl.Frame().Flipped(), 4), "1-2 technique, C clear, P pause, F1 help");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -97,7 +97,7 @@ TEST_F(StampfieldProgram, KeysSwitchTheTechniqueClearTheMapAndHideTheOverlay)
     ASSERT_TRUE(TapKeyInWindow(XK_2));
     EXPECT_TRUE(WaitForOverlayLine(0, "2: GPU displacement")) << OverlayNow();
     Rub(MouseButton::Left, 75, 75, 10);
-    EXPECT_TRUE(WaitForOverlayLine(1, "stroke: upload ", true)) << OverlayNow();
+    EXPECT_TRUE(WaitForOverlayLine(1, "stroke CPU: upload ", true)) << OverlayNow();
     EXPECT_GT(Capture().Count(IsGridRed), 200);
 
     ASSERT_TRUE(TapKeyInWindow(XK_c));
@@ -129,7 +129,7 @@ TEST_F(StampfieldOnOpenGl15, RefusesTheGpuTechnique)
     ASSERT_TRUE(StartAnsweredNo(TheProgram("Stampfield"), emptyFolder.Path(), {"MESA_GL_VERSION_OVERRIDE=1.5"}))
         << Report();
     ASSERT_TRUE(TapKeyInWindow(XK_2));
-    EXPECT_TRUE(WaitForOverlayLine(3, "key 2 refused: needs OpenGL 2.0 shaders")) << OverlayNow();
+    EXPECT_TRUE(WaitForOverlayLine(4, "key 2 refused: needs OpenGL 2.0 shaders")) << OverlayNow();
     EXPECT_TRUE(WaitForOverlayLine(0, "1: CPU displacement")) << OverlayNow();
     ASSERT_TRUE(TapKeyInWindow(XK_Escape));
     ExpectCleanExit();

@@ -51,14 +51,27 @@ protected:
         inside_ = std::string("/tmp/velkor-empty-") + GetParam().name;
         fs::remove_all(Root() + inside_);
         ASSERT_TRUE(fs::create_directory(Root() + inside_));
+        authority_ = std::string("/tmp/velkor-xauth-") + GetParam().name;
     }
     void TearDown() override
     {
         run.Kill();
         fs::remove_all(Root() + inside_);
+        fs::remove(Root() + authority_);
+    }
+
+    // The environment of a program in the root on the session's server: its
+    // display and, copied into the root, the cookie the server asks for.
+    std::vector<std::string> DisplayInRoot()
+    {
+        std::error_code error;
+        fs::copy_file(XAuthorityFile(), Root() + authority_, fs::copy_options::overwrite_existing, error);
+        EXPECT_FALSE(error) << "copying " << XAuthorityFile() << " into the root: " << error.message();
+        return {"DISPLAY=" + server.Display(), "XAUTHORITY=" + authority_};
     }
 
     std::string inside_;
+    std::string authority_;
 };
 
 TEST_P(DebianPackage, StartsFromPathInAnEmptyFolderDrawsAndEndsWithZeroOnEscape)
@@ -66,7 +79,7 @@ TEST_P(DebianPackage, StartsFromPathInAnEmptyFolderDrawsAndEndsWithZeroOnEscape)
     const ProgramInfo& program = GetParam();
     ASSERT_TRUE(StartServer()) << Report();
     ASSERT_TRUE(Launch(VELKOR_DEBIAN_ROOT_TOOL, Root(), {},
-                       InRoot(inside_, {"DISPLAY=" + server.Display()}, {program.name})) &&
+                       InRoot(inside_, DisplayInRoot(), {program.name})) &&
                 Answer(program.title, XK_Escape) && WaitForWindow(program.title, program.width, program.height) &&
                 WaitForFirstFrame())
         << Report();

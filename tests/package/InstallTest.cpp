@@ -52,6 +52,13 @@ std::pair<int, int> PngSize(const std::string& path)
     return {word(16), word(20)};
 }
 
+// A gzip file's text, through gzip itself; "" when it cannot be read.
+std::string Gunzipped(const std::string& path, const std::string& scratch)
+{
+    const std::string command = "gzip -dc '" + path + "' >'" + scratch + "' 2>/dev/null";
+    return std::system(command.c_str()) == 0 ? ReadText(scratch) : std::string();
+}
+
 std::string Lower(std::string text)
 {
     for (char& c : text) {
@@ -85,6 +92,23 @@ TEST_F(Installed, EveryProgramWithItsMenuEntryIconsAndManualPage)
         EXPECT_TRUE(fs::is_regular_file(At("bin/" + name)));
         EXPECT_EQ(access(At("bin/" + name).c_str(), X_OK), 0);
         EXPECT_TRUE(fs::is_regular_file(At("share/man/man1/" + name + ".1.gz")));
+        // The manual page's keys are the program's input table, each with its name.
+        const std::string page = Gunzipped(At("share/man/man1/" + name + ".1.gz"), folder_.File(name + ".1"));
+        const std::size_t keys = page.find("\n.SH MOUSE AND KEYS\n");
+        ASSERT_NE(keys, std::string::npos) << page;
+        EXPECT_NE(page.find(".BR \\-\\-help \", \" \\-h\n"), std::string::npos) << page;
+        for (const MouseInfo& mouse : program.input.mouse) {
+            EXPECT_NE(page.find(std::string("\n.TP\n.B ") + mouse.input + "\n" + mouse.does + "\n", keys),
+                      std::string::npos)
+                << mouse.input;
+        }
+        for (const KeyInfo& key : program.input.keys) {
+            const std::string tag = key.alsoCode != 0
+                                        ? std::string(".BR ") + key.label + " \" or \" " + key.alsoLabel
+                                        : std::string(".B ") + key.label;
+            EXPECT_NE(page.find("\n.TP\n" + tag + "\n" + key.name + ": " + key.does + "\n", keys), std::string::npos)
+                << key.label;
+        }
 
         const std::string entry = ReadText(At("share/applications/" + id + ".desktop"));
         EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u) << entry;

@@ -4,6 +4,7 @@
 // under a left drag and relights it under a right drag, and ends with exit
 // code 0. Started in an empty folder it ends with code 1 and names the file
 // it could not load.
+#include "demos/parallax/ParallaxDemo.h"  // the overlay's lines
 #include "testkit/BrightfoldColours.h"
 #include "tests/support/OverlayReader.h"
 #include "tests/support/ProgramTest.h"
@@ -156,6 +157,54 @@ TEST_F(BrightfoldProgram, KeysChooseTheTechniqueMeasureItAndHideTheOverlay)
     EXPECT_GT(ChangedPixels(start, Capture(), 24), 1000) << "offset parallax draws its own picture";
     ASSERT_TRUE(TapKeyInWindow(XK_h));
     EXPECT_TRUE(WaitForOverlayLine(0, "3: Offset parallax")) << OverlayNow();
+    ASSERT_TRUE(TapKeyInWindow(XK_Escape));
+    ExpectCleanExit();
+}
+
+// Real key presses for the view and the relief: both drags add up in the
+// overlay as parallax_quality's arguments (a drag of n steps reaches the
+// program as n movements), Home takes camera and light back to the start,
+// and the picture is the start's to the pixel; ] deepens the relief, = doubles
+// the steps, - and [ take them back, D shows the difference image and D again
+// the picture.
+TEST_F(BrightfoldProgram, KeysForTheViewTheReliefAndTheError)
+{
+    const RgbImage start = Capture();
+    ASSERT_TRUE(TapKeyInWindow(XK_h));
+    EXPECT_TRUE(WaitForOverlayLine(ParallaxDemo::kViewLine, "--camera 0 0 --light 0 0")) << OverlayNow();
+    ASSERT_TRUE(client.Drag(window, MouseButton::Left, 500, 300, 560, 390, 10));
+    ASSERT_TRUE(client.Drag(window, MouseButton::Right, 700, 400, 600, 420, 10));
+    EXPECT_TRUE(WaitForOverlayLine(ParallaxDemo::kViewLine, "--camera 60 90 --light -100 20")) << OverlayNow();
+
+    ASSERT_TRUE(TapKeyInWindow(XK_Home));
+    EXPECT_TRUE(WaitForOverlayLine(ParallaxDemo::kViewLine, "--camera 0 0 --light 0 0")) << OverlayNow();
+    ASSERT_TRUE(TapKeyInWindow(XK_h));
+    EXPECT_TRUE(WaitForNoOverlay()) << OverlayNow();
+    EXPECT_EQ(ChangedPixels(start, Capture(), 0), 0);
+
+    ASSERT_TRUE(TapKeyInWindow(XK_h));
+    ASSERT_TRUE(TapKeyInWindow(XK_bracketright));
+    constexpr int kRelief = ParallaxDemo::kReliefLine;
+    EXPECT_TRUE(WaitForOverlayLine(kRelief, "depth 16 texels, steps x1 of 1-2 a texel")) << OverlayNow();
+    ASSERT_TRUE(TapKeyInWindow(XK_equal));
+    EXPECT_TRUE(WaitForOverlayLine(kRelief, "depth 16 texels, steps x2 of 1-2 a texel")) << OverlayNow();
+    ASSERT_TRUE(TapKeyInWindow(XK_minus));
+    ASSERT_TRUE(TapKeyInWindow(XK_bracketleft));
+    EXPECT_TRUE(WaitForOverlayLine(kRelief, "depth 14 texels, steps x1 of 1-2 a texel")) << OverlayNow();
+
+    ASSERT_TRUE(TapKeyInWindow(XK_d));
+    EXPECT_TRUE(WaitForOverlayLine(ParallaxDemo::kDifferenceLine, "D: error, blue <= 32/255 < yellow < red"))
+        << OverlayNow();
+    // The start technique against the reference: mostly black and blue.
+    const RgbImage heat = Capture();
+    const long wall = heat.Count([](const Rgb& c) { return !IsBackground(c); });
+    const long warm = heat.Count([](const Rgb& c) { return c.r == 255; });
+    EXPECT_GT(heat.Count([](const Rgb& c) { return c.r == 0 && c.g == 0 && c.b > 40; }), 10000);
+    EXPECT_LT(warm, wall / 50) << "more than 2 % wrong";
+    ASSERT_TRUE(TapKeyInWindow(XK_d));
+    ASSERT_TRUE(TapKeyInWindow(XK_h));
+    EXPECT_TRUE(WaitForNoOverlay()) << OverlayNow();
+    EXPECT_EQ(ChangedPixels(start, Capture(), 0), 0);
     ASSERT_TRUE(TapKeyInWindow(XK_Escape));
     ExpectCleanExit();
 }

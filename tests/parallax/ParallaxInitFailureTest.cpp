@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NulInFragmentShader", ParallaxFragmentShaderFile, nullptr, FragmentWithNul, nullptr,
                     {"parallax_frag_shad.txt holds a NUL byte (at byte 13)", nullptr}},
         FailureCase{"GarbageColourImage", ParallaxColorTextureFile, nullptr, NotAnImage, nullptr,
-                    {"cannot load", ParallaxColorTextureFile}},
+                    {ParallaxColorTextureFile, "has colour-map type 104"}},
         FailureCase{"SmallColourImage", ParallaxColorTextureFile, nullptr, SmallImage, nullptr,
                     {ParallaxColorTextureFile, "256 x 256"}},
         FailureCase{"TallNormBumpImage", ParallaxNormBumpTextureFile, nullptr, TallImage, nullptr,

@@ -2,12 +2,12 @@
 // frame call for call, the technique table's pictures, the converged
 // reference, Q's figure against the quality benchmark's on the same frames,
 // the overlay, and techniques whose section of the source gives a log.
-#include "tests/parallax/ParallaxSceneFixture.h"
+#include "tests/parallax/BrightfoldKeysFixture.h"
+#include "demos/parallax/BrightfoldInput.h"
+#include "tests/support/HelpPageCheck.h"
+#include "tests/support/OtherKeys.h"
 #include "tests/support/OverlayReader.h"
-#include "tests/support/RecordedFrame.h"
 #include "assets/ShaderText.h"
-#include "tools/parallax-quality/DataFolder.h"
-#include "tools/parallax-quality/FrameMetrics.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,119 +15,6 @@
 #include <vector>
 
 namespace {
-
-using glrecord::Call;
-
-// A grazing view from below and to the left, with the start light low on the
-// right: every step of the techniques shows there.
-constexpr int kCameraDx = -60;
-constexpr int kCameraDy = 220;
-
-// The frame the scene draws without keys, call for call, from its state.
-std::vector<std::string> ExpectedFrame(const ParallaxDemo& scene)
-{
-    const double radius = static_cast<double>(1.8f);
-    const float ex = static_cast<float>(radius * std::sin(static_cast<double>(scene.cameraPolar)) *
-                                        std::cos(static_cast<double>(scene.cameraAzimuth)));
-    const float ey = static_cast<float>(radius * std::sin(static_cast<double>(scene.cameraPolar)) *
-                                        std::sin(static_cast<double>(scene.cameraAzimuth)));
-    const float ez = static_cast<float>(radius * std::cos(static_cast<double>(scene.cameraPolar)));
-    const Mesh& mesh = *scene.mesh;
-    return {
-        Call("glClear", GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT),
-        Call("glMatrixMode", GL_MODELVIEW),
-        Call("glLoadIdentity"),
-        Call("gluLookAt", static_cast<double>(ex), static_cast<double>(ey), static_cast<double>(ez), 0.0, 0.0, 0.0,
-             0.0, 0.0, 1.0),
-        Call("glGetUniformLocationARB", scene.program, "v3LightPos"),
-        Call("glUniform3fARB", glGetUniformLocationARB(scene.program, "v3LightPos"), scene.lightX, 7.0f, scene.lightZ),
-        Call("glGetUniformLocationARB", scene.program, "v3ViewPosition"),
-        Call("glUniform3fARB", glGetUniformLocationARB(scene.program, "v3ViewPosition"), ex, ey, -ez),
-        Call("glEnable", GL_CULL_FACE),
-        Call("glDisableClientState", GL_VERTEX_ARRAY),
-        Call("glDisableClientState", GL_COLOR_ARRAY),
-        Call("glDisableClientState", GL_NORMAL_ARRAY),
-        Call("glDisableClientState", GL_TEXTURE_COORD_ARRAY),
-        Call("glEnableClientState", GL_VERTEX_ARRAY),
-        Call("glVertexPointer", 3, GL_FLOAT, 0, static_cast<const void*>(mesh.positions)),
-        Call("glEnableClientState", GL_NORMAL_ARRAY),
-        Call("glNormalPointer", GL_FLOAT, 0, static_cast<const void*>(mesh.normals)),
-        Call("glEnableClientState", GL_TEXTURE_COORD_ARRAY),
-        Call("glTexCoordPointer", 2, GL_FLOAT, 0, static_cast<const void*>(mesh.texCoords)),
-        Call("glDrawElements", GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, static_cast<const void*>(mesh.indices)),
-    };
-}
-
-// Pixels where the wall is: not the black background.
-long Wall(const RgbImage& frame)
-{
-    return WallPixels(frame);
-}
-
-// Pixels that are background in one frame and wall in the other.
-int OutlineDifference(const RgbImage& a, const RgbImage& b)
-{
-    int count = 0;
-    for (int y = 0; y < a.Height(); ++y) {
-        for (int x = 0; x < a.Width(); ++x) {
-            count += IsBackground(a.Pixel(x, y)) != IsBackground(b.Pixel(x, y)) ? 1 : 0;
-        }
-    }
-    return count;
-}
-
-class BrightfoldKeys : public BrightfoldScene {
-protected:
-    void SetUp() override
-    {
-        BrightfoldScene::SetUp();
-        WriteWallFiles(folder);
-        ASSERT_TRUE(Start());
-    }
-    void TearDown() override
-    {
-        glrecord::Stop();
-        Stop();
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    }
-
-    std::vector<std::string> RecordFrame(double seconds = 0.0) { return ::RecordFrame(*this, seconds); }
-
-    // The camera and light as a user's drags leave them.
-    void Place(int cameraDx, int cameraDy, int lightDx = 0, int lightDy = 0)
-    {
-        scene->RotateCamera(cameraDx, cameraDy);
-        scene->MoveLight(lightDx, lightDy);
-    }
-
-    // The key, and H at once if the overlay is shown, so the frame is the
-    // scene's alone.
-    void PressHidden(int key)
-    {
-        scene->KeyDown(key);
-        if (scene->overlay.Shown()) {
-            scene->KeyDown('H');
-        }
-    }
-
-    // One frame of a scene started in another data folder, at the view
-    // Place gives; the scene under test is started again afterwards.
-    RgbImage FrameIn(const TempFolder& other, int cameraDx, int cameraDy, int lightDx = 0, int lightDy = 0)
-    {
-        EXPECT_TRUE(SceneWindow::Start(other.Path()));
-        Place(cameraDx, cameraDy, lightDx, lightDy);
-        const RgbImage frame = Frame();
-        EXPECT_TRUE(Start());
-        return frame;
-    }
-
-    // The quality benchmark's folder of a technique, or of the reference.
-    void MakeFolder(const TempFolder& target, int density, Technique technique = kStartTechnique)
-    {
-        std::string failure;
-        ASSERT_TRUE(MakeDataFolder(target, folder.Path(), folder.Path(), density, failure, technique)) << failure;
-    }
-};
 
 // Until a key is pressed the frame is the one the scene always drew, call
 // for call, at the start and after drags, and no technique but the start's
@@ -172,7 +59,7 @@ TEST_F(BrightfoldKeys, TechniquesDrawPairwiseDifferentPictures)
     for (const TechniqueInfo& info : kTechniqueTable) {
         EXPECT_EQ(scene->techniques.Made(info.technique), info.technique == kStartTechnique) << info.key;
         PressHidden(info.key);
-        ASSERT_EQ(scene->technique, info.technique) << scene->overlay.Line(3);
+        ASSERT_EQ(scene->technique, info.technique) << scene->overlay.Line(ParallaxDemo::kKeysLine);
         EXPECT_TRUE(scene->techniques.Made(info.technique));
         frames.push_back(Frame());
     }
@@ -241,7 +128,7 @@ TEST_F(BrightfoldKeys, RShowsTheConvergedReference)
     PressHidden('3');
     const RgbImage three = Frame();
     scene->KeyDown('R');
-    ASSERT_TRUE(scene->showingReference) << scene->overlay.Line(3);
+    ASSERT_TRUE(scene->showingReference) << scene->overlay.Line(ParallaxDemo::kKeysLine);
     EXPECT_EQ(CountDifferent(Frame(), reference, 0), 0);
     EXPECT_GT(CountDifferent(reference, three, 8), 500);
     scene->KeyDown('H');
@@ -346,9 +233,9 @@ INSTANTIATE_TEST_SUITE_P(Views, BrightfoldMeasure,
                                                        135, -500, 0}),
                          CaseName());
 
-// The overlay names the technique in use, Q's figure, the frame time and
-// the keys, within 520 x 80 of the top-left corner; H hides it without a
-// trace and shows it again.
+// The overlay names the technique in use, Q's figure, the frame time, the
+// view, the relief and the keys, within 520 x 152 of the top-left corner; H
+// hides it without a trace and shows it again.
 TEST_F(BrightfoldKeys, OverlayNamesTheTechniqueAndHides)
 {
     const RgbImage without = Frame().Flipped();
@@ -366,10 +253,12 @@ TEST_F(BrightfoldKeys, OverlayNamesTheTechniqueAndHides)
     for (const Case& c : cases) {
         scene->KeyDown(c.key);
         const std::vector<std::string> lines = ReadOverlay(Frame().Flipped());
-        ASSERT_EQ(lines.size(), 4u) << c.key;
-        EXPECT_EQ(lines[0], c.line);
-        EXPECT_EQ(lines[2], "frame: measuring");
-        EXPECT_EQ(lines[3], "keys 1-7, R reference, Q measure, H hide");
+        ASSERT_EQ(lines.size(), 7u) << c.key;
+        EXPECT_EQ(lines[ParallaxDemo::kTechniqueLine], c.line);
+        EXPECT_EQ(lines[ParallaxDemo::kShadowFreeLine], "");
+        EXPECT_EQ(lines[ParallaxDemo::kFrameLine], "frame: measuring");
+        EXPECT_EQ(lines[ParallaxDemo::kViewLine], "--camera 0 0 --light 0 0");
+        EXPECT_EQ(lines[ParallaxDemo::kKeysLine], "1-7 technique, R reference, F1 help");
     }
     EXPECT_EQ(OverlayLine(Frame().Flipped(), 1), "8 samples a texel, then bisection");
     scene->KeyDown('Q');
@@ -380,9 +269,9 @@ TEST_F(BrightfoldKeys, OverlayNamesTheTechniqueAndHides)
     for (int n = 0; n < 30; ++n) {
         Frame(0.02);
     }
-    EXPECT_EQ(OverlayLine(Frame(0.02).Flipped(), 2), "frame 20.00 ms");
+    EXPECT_EQ(OverlayLine(Frame(0.02).Flipped(), ParallaxDemo::kFrameLine), "frame 20.00 ms");
     EXPECT_LE(scene->overlay.BandWidth(), 520);
-    EXPECT_LE(scene->overlay.BandHeight(), 80);
+    EXPECT_LE(scene->overlay.BandHeight(), 152);
 
     // Back on the start's technique, hidden, the frame is the start's.
     scene->KeyDown(TechniqueOf(kStartTechnique).key);
@@ -397,15 +286,38 @@ TEST_F(BrightfoldKeys, OverlayNamesTheTechniqueAndHides)
     EXPECT_EQ(OverlayLine(Frame().Flipped(), 0), "7: Relief and self-shadow");
 }
 
+// F1 (or ?), as the first key too, lists every key with its name, the
+// technique table's names for 1 to 7, within a third of the window: in this
+// 512 x 384 window at the font's own size, where the overlay's would take
+// more. F1 again goes back to the lines; Q, whose figure is for reading,
+// goes back to them too.
+TEST_F(BrightfoldKeys, HelpListsEveryKeyWithinAThirdOfTheWindow)
+{
+    const RgbImage without = Frame().Flipped();
+    const HelpLayout layout = LayOutHelp(kBrightfoldInput.keys, Width, Height);
+    EXPECT_EQ(layout.scale, 1);
+    scene->KeyDown(keycode::kF1);
+    ASSERT_TRUE(scene->overlay.HelpShown());
+    EXPECT_EQ(HelpPageProblems(Frame().Flipped(), without, kBrightfoldInput.keys, layout), "");
+    EXPECT_EQ(scene->technique, kStartTechnique);
+    scene->KeyDown(keycode::kF1);
+    EXPECT_EQ(OverlayLine(Frame().Flipped(), 0), "7: Relief and self-shadow");
+    scene->KeyDown(keycode::kSlash);
+    EXPECT_EQ(HelpPageProblems(Frame().Flipped(), without, kBrightfoldInput.keys, layout), "");
+    scene->KeyDown('Q');
+    EXPECT_FALSE(scene->overlay.HelpShown());
+    EXPECT_EQ(OverlayLine(Frame().Flipped(), 0), "7: Relief and self-shadow");
+}
+
 // Keys the scene does not take do nothing: no overlay, no program, the
 // start frame.
 TEST_F(BrightfoldKeys, OtherKeysDoNothing)
 {
     const RgbImage start = Frame();
-    for (const int key : {'0', '8', '9', 'A', 'C', 'P', 'S', 'Z'}) {
-        if (TechniqueForKey(key) == nullptr) {
-            scene->KeyDown(key);
-        }
+    const std::vector<int> others = KeysNotTaken(kBrightfoldInput.keys);
+    EXPECT_GT(others.size(), 30u);
+    for (const int key : others) {
+        scene->KeyDown(key);
     }
     EXPECT_FALSE(scene->overlay.Shown());
     EXPECT_EQ(scene->technique, kStartTechnique);
@@ -442,7 +354,7 @@ TEST_P(BrightfoldRefusal, KeepsTheTechniqueItHad)
 
     Place(kCameraDx, kCameraDy);
     scene->KeyDown('5');
-    ASSERT_EQ(scene->technique, Technique::ParallaxOcclusion) << scene->overlay.Line(3);
+    ASSERT_EQ(scene->technique, Technique::ParallaxOcclusion) << scene->overlay.Line(ParallaxDemo::kKeysLine);
     scene->KeyDown('H');
     const RgbImage before = Frame();
     const GLhandleARB program = scene->shownProgram;
@@ -473,16 +385,30 @@ INSTANTIATE_TEST_SUITE_P(
     Sections, BrightfoldRefusal,
     ::testing::Values(
         RefusalCase{"WarningInTechniqueThree",
-                    "#ifdef PARALLAX_OFFSET\n#extension GL_VELKOR_no_such_extension : warn\n#endif", '3', 3,
+                    "#ifdef PARALLAX_OFFSET\n#extension GL_VELKOR_no_such_extension : warn\n#endif", '3',
+                    ParallaxDemo::kKeysLine,
                     "key 3 refused: its compile log has text"},
-        RefusalCase{"ErrorInTechniqueFour", "#ifdef PARALLAX_LAYERS\n#error not here\n#endif", '4', 3,
+        RefusalCase{"ErrorInTechniqueFour", "#ifdef PARALLAX_LAYERS\n#error not here\n#endif", '4',
+                    ParallaxDemo::kKeysLine,
                     "key 4 refused: its shader did not compile"},
         RefusalCase{"WarningInTheReference",
-                    "#ifdef PARALLAX_REFERENCE\n#extension GL_VELKOR_no_such_extension : warn\n#endif", 'R', 3,
+                    "#ifdef PARALLAX_REFERENCE\n#extension GL_VELKOR_no_such_extension : warn\n#endif", 'R',
+                    ParallaxDemo::kKeysLine,
                     "R refused: its compile log has text"},
         RefusalCase{"WarningInTheReferenceMeasured",
-                    "#ifdef PARALLAX_REFERENCE\n#extension GL_VELKOR_no_such_extension : warn\n#endif", 'Q', 1,
-                    "Q: no reference: its compile log has text"}),
+                    "#ifdef PARALLAX_REFERENCE\n#extension GL_VELKOR_no_such_extension : warn\n#endif", 'Q',
+                    ParallaxDemo::kMeasureLine,
+                    "Q: no reference: its compile log has text"},
+        // The shadow-free reference alone: its march's macro comes before
+        // the source's own defines, which the other reference has only there.
+        RefusalCase{"WarningInTheShadowFreeReferenceMeasured",
+                    "#if defined(PARALLAX_REFERENCE) && defined(PARALLAX_MARCH)\n"
+                    "#extension GL_VELKOR_no_such_extension : warn\n#endif",
+                    'Q', ParallaxDemo::kShadowFreeLine, "no shadow-free: its compile log has text"},
+        // D without its reference shows the picture again.
+        RefusalCase{"WarningInTheReferenceDifference",
+                    "#ifdef PARALLAX_REFERENCE\n#extension GL_VELKOR_no_such_extension : warn\n#endif", 'D',
+                    ParallaxDemo::kDifferenceLine, "D refused: its compile log has text"}),
     CaseName());
 
 }  // namespace

@@ -3,6 +3,7 @@
 // one the generator built the normals for.
 #include "tests/parallax/ParallaxSceneFixture.h"
 
+#include "demos/parallax/Relief.h"
 #include "tools/assetgen/BrickWall.h"
 #include "tools/parallax-quality/FrameMetrics.h"
 
@@ -77,6 +78,7 @@ TEST(BrightfoldReliefDepth, ShaderUsesTheGeneratorsDepth)
         return match.empty() ? -1.0 : std::stod(match[1].str());
     };
     EXPECT_EQ(constant("ReliefDepth"), static_cast<double>(kReliefDepth));
+    EXPECT_EQ(constant("ReliefDepth"), static_cast<double>(kStartDepthTexels)) << "the [ ] keys' start";
     EXPECT_EQ(constant("TextureSize"), static_cast<double>(kWallSize));
 }
 

@@ -1,6 +1,7 @@
 // The measure Q shows and the quality benchmark tabulates, on frames small
 // enough to work out by hand: what counts as wall, the whole-wall and the
-// shared figures, r, g, b and r, g, b, a frames alike.
+// shared figures, r, g, b and r, g, b, a frames alike; and the difference
+// image D shows, whose colours turn at the same threshold.
 #include "demos/parallax/WallMetrics.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,53 @@ TEST(WallMetrics, WrongPixelsAreThoseOffByMoreThan32)
     const std::vector<std::uint8_t> a = {100, 100, 100, 100, 100, 100};
     const std::vector<std::uint8_t> b = {132, 100, 100, 100, 133, 100};
     EXPECT_DOUBLE_EQ(CompareWallFrames(a.data(), b.data(), 2, 1, 3).wrongShare, 0.5);
+}
+
+// The difference image's colours by the largest channel difference: black
+// for none, blue up to the threshold the wrong share counts (brighter as
+// the difference grows), then warm colours (red full), yellow just past it
+// to red and on toward magenta.
+TEST(WallMetrics, TheDifferenceImageTurnsFromBlueToWarmAtTheWrongThreshold)
+{
+    EXPECT_EQ(HeatOf(0).r + HeatOf(0).g + HeatOf(0).b, 0);
+    int lastBlue = 0;
+    for (int d = 1; d <= kWrongDifference; ++d) {
+        const HeatColour c = HeatOf(d);
+        EXPECT_EQ(c.r, 0) << d;
+        EXPECT_EQ(c.g, 0) << d;
+        EXPECT_GT(c.b, lastBlue) << d;
+        lastBlue = c.b;
+    }
+    for (int d = kWrongDifference + 1; d <= 255; ++d) {
+        EXPECT_EQ(HeatOf(d).r, 255) << d;
+    }
+    const HeatColour past = HeatOf(kWrongDifference + 1);
+    EXPECT_EQ(past.g, 255);
+    EXPECT_EQ(past.b, 0);
+    EXPECT_EQ(HeatOf(96).g, 0);
+    EXPECT_EQ(HeatOf(96).b, 0);
+    EXPECT_EQ(HeatOf(255).b, 255);
+    EXPECT_EQ(HeatOf(300).b, HeatOf(255).b);
+}
+
+// Per pixel, from its largest channel difference, alpha not looked at; out
+// as r, g, b or r, g, b, a (opaque).
+TEST(WallMetrics, TheDifferenceImageColoursEachPixelByItsLargestChannelDifference)
+{
+    // Equal, off by 10 in red, off by 30 in the first, wall against none.
+    std::vector<std::uint8_t> heat(12, 7);
+    ASSERT_TRUE(DifferenceHeat(kA.data(), kB.data(), 2, 2, 3, heat.data(), 3));
+    const std::vector<std::uint8_t> expected = {0, 0, 0, HeatOf(10).r, HeatOf(10).g, HeatOf(10).b,
+                                                HeatOf(30).r, HeatOf(30).g, HeatOf(30).b, 0, 0, 0};
+    EXPECT_EQ(heat, expected);
+
+    std::vector<std::uint8_t> rgba(16, 7);
+    ASSERT_TRUE(DifferenceHeat(WithAlpha(kA, 0).data(), WithAlpha(kB, 200).data(), 2, 2, 4, rgba.data(), 4));
+    EXPECT_EQ(rgba, WithAlpha(expected, 255));
+
+    EXPECT_FALSE(DifferenceHeat(kA.data(), kB.data(), 2, 2, 3, nullptr, 3));
+    EXPECT_FALSE(DifferenceHeat(kA.data(), kB.data(), 2, 2, 3, heat.data(), 2));
+    EXPECT_FALSE(DifferenceHeat(kA.data(), kB.data(), 0, 2, 3, heat.data(), 3));
 }
 
 }  // namespace

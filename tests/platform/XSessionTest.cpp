@@ -3,6 +3,9 @@
 // pixels it reads.
 #include "tests/support/XSession.h"
 
+#include "testkit/Files.h"
+#include "testkit/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -10,6 +13,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 
 #include <string>
 #include <vector>
@@ -162,6 +167,46 @@ TEST(XServerAndClient, DisplaySocketFollowsItsServer)
     ASSERT_GE(watch, 0);
     EXPECT_FALSE(WaitForSocketClose(watch, 200)) << "closed while the server runs";
     EXPECT_EQ(ConnectToDisplaySocket(UnusedDisplay()), -1);
+}
+
+// A test's server takes the test's own clients (they find its cookie
+// through XAUTHORITY) and refuses every other: a client still starting for
+// a server that has ended, which joins whatever server takes that display
+// number next, another test's program or its message box, cannot put its
+// windows beside the test's.
+TEST(XServerAndClient, OnlyTheTestsOwnClientsConnect)
+{
+    XServer server;
+    ASSERT_TRUE(server.Start(64, 64)) << server.Log();
+    ASSERT_FALSE(XAuthorityFile().empty());
+    XClient own;
+    EXPECT_TRUE(own.Open(server.Display())) << "the test's own client is refused";
+
+    TempFolder other("velkor-other-cookie");
+    Bytes otherCookie = ReadBytes(XAuthorityFile());
+    ASSERT_GT(otherCookie.size(), 16u);
+    for (std::size_t i = otherCookie.size() - 16; i < otherCookie.size(); ++i) {
+        otherCookie[i] = static_cast<std::uint8_t>(otherCookie[i] ^ 0x5A);
+    }
+    ASSERT_TRUE(other.Write("Xauthority", otherCookie));
+    struct Client {
+        const char* what;
+        std::string authority;
+        const char* refusal;  // what the server answers, or null where it lets the client in
+    };
+    for (const Client& c : {Client{"with the test's cookie", XAuthorityFile(), nullptr},
+                            Client{"with another cookie", other.File("Xauthority"), "Invalid MIT-MAGIC-COOKIE-1 key"},
+                            Client{"with no cookie", other.File("none"), "Authorization required"}}) {
+        SCOPED_TRACE(c.what);
+        ProgramRun run;
+        ASSERT_TRUE(run.Start("/usr/bin/xdpyinfo", "/", server.Display(), {"XAUTHORITY=" + c.authority}));
+        int code = -1;
+        ASSERT_TRUE(run.WaitForExit(10000, &code));
+        EXPECT_EQ(code, c.refusal == nullptr ? 0 : 1) << run.Stderr();
+        if (c.refusal != nullptr) {
+            EXPECT_NE(run.Stderr().find(c.refusal), std::string::npos) << run.Stderr();
+        }
+    }
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ struct NoDisplayCase {
     bool xDisplay;                  // DISPLAY names a display with no server behind it
     const char* waylandDisplay;     // WAYLAND_DISPLAY, or null for none
     const char* says;               // the line after "no display could be opened: ", X's display as %X
+    bool missingScreen = false;     // DISPLAY names screen 5 of a server that answers, shown as %S
 };
 
 struct NoDisplayRun {
@@ -97,6 +98,9 @@ std::vector<NoDisplayRun> NoDisplayRuns()
         {"NeitherSet", false, nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
         {"BothGone", true, "velkor-no-compositor",
          "no X server answers at %X, and no Wayland compositor answers at velkor-no-compositor"},
+        {"ScreenMissing", true, nullptr,
+         "the X server at %S answers, but has no screen 5 (it has screen 0 only), and WAYLAND_DISPLAY is not set",
+         true},
     };
     std::vector<NoDisplayRun> runs;
     for (const ProgramInfo& program : kPrograms) {
@@ -122,8 +126,14 @@ TEST_P(NoDisplay, EndsWithCodeOneAndOneLineNamingWhatWasTried)
     if (c.display.waylandDisplay != nullptr) {
         env.push_back(std::string("WAYLAND_DISPLAY=") + c.display.waylandDisplay);
     }
+    XServer server;
+    std::string display = c.display.xDisplay ? gone : "";
+    if (c.display.missingScreen) {
+        ASSERT_TRUE(server.Start(1280, 1024)) << server.Log();
+        display = server.Display() + ".5";
+    }
     ProgramRun run;
-    ASSERT_TRUE(run.Start(ProgramPath(c.program.name), ProgramDir(), c.display.xDisplay ? gone : "", env));
+    ASSERT_TRUE(run.Start(ProgramPath(c.program.name), ProgramDir(), display, env));
     int code = -1;
     ASSERT_TRUE(run.WaitForExit(20000, &code)) << c.program.name << " did not end without a display";
     EXPECT_EQ(code, 1);
@@ -133,6 +143,10 @@ TEST_P(NoDisplay, EndsWithCodeOneAndOneLineNamingWhatWasTried)
     const std::size_t at = says.find("%X");
     if (at != std::string::npos) {
         says.replace(at, 2, gone);
+    }
+    const std::size_t serverAt = says.find("%S");
+    if (serverAt != std::string::npos) {
+        says.replace(serverAt, 2, server.Display());
     }
     EXPECT_EQ(lines[0], std::string(c.program.name) + ": start-up failed: no display could be opened: " + says);
 }
@@ -199,6 +213,80 @@ TEST_P(NoOpenGl, EndsWithCodeOneAndOneLineNamingWhatTheDisplayLacks)
 INSTANTIATE_TEST_SUITE_P(Displays, NoOpenGl, testing::ValuesIn(NoGlCases()),
                          [](const testing::TestParamInfo<NoGlCase>& param) {
                              return std::string(param.param.program.name) + param.param.display.name;
+                         });
+
+// ---- an OpenGL driver that does not load ---------------------------------------
+
+// Mesa finds no driver in an empty driver folder, and cannot map one into an
+// address space too small for it (`ulimit -v`); it says which it tried, and
+// that is in the line, which does not blame the X server.
+struct DriverCase {
+    const char* name;
+    bool emptyFolder;  // LIBGL_DRIVERS_PATH an empty folder; else ulimit -v
+};
+
+struct DriverRun {
+    ProgramInfo program;
+    DriverCase driver;
+};
+
+void PrintTo(const DriverRun& c, std::ostream* out)
+{
+    *out << c.program.name << " " << c.driver.name;
+}
+
+std::vector<DriverRun> DriverRuns()
+{
+    std::vector<DriverRun> runs;
+    for (const ProgramInfo& program : kPrograms) {
+        for (const DriverCase& driver : {DriverCase{"EmptyDriverFolder", true}, DriverCase{"SmallAddressSpace", false}}) {
+            runs.push_back({program, driver});
+        }
+    }
+    return runs;
+}
+
+class DriverNotLoaded : public StartupFailure, public testing::WithParamInterface<DriverRun> {};
+
+TEST_P(DriverNotLoaded, EndsWithOneAndTheLoadersWords)
+{
+    const DriverRun& c = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+    if (!c.driver.emptyFolder) {
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than any such limit";
+    }
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    if (!c.driver.emptyFolder) {
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than any such limit";
+    }
+#endif
+#endif
+    const TempFolder empty("velkor-no-drivers");
+    ASSERT_NE(server_, nullptr) << "Xvfb did not start";
+    ASSERT_TRUE(session_.UseDisplay(server_->Display()));
+    if (c.driver.emptyFolder) {
+        ASSERT_TRUE(session_.Launch(ProgramPath(c.program.name), ProgramDir(), {"LIBGL_DRIVERS_PATH=" + empty.Path()}));
+    } else {
+        // Room for the program and its libraries, none for the driver's
+        // (a limit a little higher lets the driver load, and it then fails
+        // inside Mesa without a word of its own).
+        ASSERT_TRUE(session_.Launch("/bin/sh", ProgramDir(), {},
+                                    {"-c", "ulimit -v 150000 && exec \"$0\"", ProgramPath(c.program.name)}));
+    }
+    ASSERT_TRUE(session_.Answer(c.program.title, XK_Escape)) << session_.Report();
+    EXPECT_EQ(session_.ExitCode(), 1) << session_.Report();
+    const std::vector<std::string> lines = SplitLines(run_.Stderr());
+    ASSERT_EQ(lines.size(), 1u) << session_.Report();
+    const std::string lead = std::string(c.program.name) +
+                             ": start-up failed: no OpenGL on this display: the OpenGL driver did not load: ";
+    EXPECT_EQ(lines[0].compare(0, lead.size(), lead), 0) << lines[0];
+    EXPECT_NE(lines[0].find("swrast", lead.size()), std::string::npos) << "the loader's words: " << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DriverNotLoaded, testing::ValuesIn(DriverRuns()),
+                         [](const testing::TestParamInfo<DriverRun>& param) {
+                             return std::string(param.param.program.name) + param.param.driver.name;
                          });
 
 // ---- Brightfold's data files ------------------------------------------------

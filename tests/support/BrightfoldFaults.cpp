@@ -34,6 +34,14 @@ std::string Small(const std::string&) { return TgaFile(64, 64, 32); }
 std::string TwentyFourBits(const std::string&) { return TgaFile(512, 512, 24); }
 std::string NotGlsl(const std::string&) { return "this is not a shader {\n"; }
 std::string Empty(const std::string&) { return std::string(); }
+std::string AllZero(const std::string&) { return std::string(4096, '\0'); }
+// A header that claims 65535 x 65535 pixels of 32 bits, and a little data.
+std::string ClaimsMaximalSize(const std::string&)
+{
+    Bytes bytes = TgaHeader(2, 0xFFFF, 0xFFFF, 32);
+    bytes.resize(bytes.size() + 1024, 0x7f);
+    return std::string(bytes.begin(), bytes.end());
+}
 std::string UndeclaredName(const std::string& original)
 {
     // Valid up to the last closing brace, then a statement using a name
@@ -83,10 +91,21 @@ const std::vector<DataFault> kFaults = {
     {"MissingNormBumpTexture", "parallax_normbump_texture.tga", true, nullptr, false},
     {"MissingVertexShader", "parallax_vert_shad.txt", true, nullptr, false},
     {"MissingFragmentShader", "parallax_frag_shad.txt", true, nullptr, false},
-    {"TruncatedColourTexture", "parallax_color_texture.tga", false, Truncated, false},
-    {"HeaderOnlyNormBumpTexture", "parallax_normbump_texture.tga", false, HeaderOnly, false},
-    {"GarbageColourTexture", "parallax_color_texture.tga", false, Garbage, false},
-    {"ColourMappedNormBumpTexture", "parallax_normbump_texture.tga", false, ColourMapped, false},
+    // Damaged images, each refused with its cause: the colour texture is
+    // run-length encoded (512 x 512 x 4 bytes take at least 10240 bytes of
+    // packets), the other uncompressed (1048594 bytes with its header).
+    {"TruncatedColourTexture", "parallax_color_texture.tga", false, Truncated, false, nullptr,
+     "is truncated at 4018 of at least 10258 bytes"},
+    {"HeaderOnlyNormBumpTexture", "parallax_normbump_texture.tga", false, HeaderOnly, false, nullptr,
+     "is truncated at 18 of 1048594 bytes"},
+    {"EmptyColourTexture", "parallax_color_texture.tga", false, Empty, false, nullptr, "is empty"},
+    {"AllZeroNormBumpTexture", "parallax_normbump_texture.tga", false, AllZero, false, nullptr,
+     "is of TGA image type 0, which the reader does not read"},
+    {"MaximalSizeColourTexture", "parallax_color_texture.tga", false, ClaimsMaximalSize, false, nullptr,
+     "is 65535 x 65535 at 32 bits per pixel, 17179344900 bytes of pixels, beyond the reader's limit"},
+    {"GarbageColourTexture", "parallax_color_texture.tga", false, Garbage, false, nullptr, "has colour-map type 165"},
+    {"ColourMappedNormBumpTexture", "parallax_normbump_texture.tga", false, ColourMapped, false, nullptr,
+     "has colour-map type 1"},
     {"SmallColourTexture", "parallax_color_texture.tga", false, Small, false},
     {"TwentyFourBitNormBumpTexture", "parallax_normbump_texture.tga", false, TwentyFourBits, false},
     {"VertexShaderNotGlsl", "parallax_vert_shad.txt", false, NotGlsl, true},

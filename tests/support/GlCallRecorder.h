@@ -35,7 +35,7 @@
     X(glPolygonOffset) X(glPopMatrix) X(glPushMatrix) X(glRasterPos2f) X(glReadPixels)                      \
     X(glRenderbufferStorage) X(glRenderbufferStorageEXT) X(glRotatef) X(glShaderSource)                     \
     X(glTexCoordPointer) X(glTexEnvi) X(glTexImage2D) X(glTexParameteri) X(glTexSubImage2D) X(glTranslatef) \
-    X(glUniform1f) X(glUniform1i) X(glUniform1iARB) X(glUniform3fARB) X(glUseProgram)                       \
+    X(glUniform1f) X(glUniform1fARB) X(glUniform1i) X(glUniform1iARB) X(glUniform3fARB) X(glUseProgram)     \
     X(glUseProgramObjectARB) X(glVertexAttribPointer) X(glVertexAttribPointerARB) X(glVertexPointer)        \
     X(glViewport)
 

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int kScale = Overlay::kScale;
-
 bool IsText(const Rgb& c)
 {
     return Brightness(c) > 600;
@@ -17,18 +15,34 @@ bool IsBand(const Rgb& c)
     return Brightness(c) < 200;
 }
 
+// Whether any glyph of the font lights the cell's pixel: the others (the
+// gaps between glyphs and lines) are band wherever the band is.
+bool AnyGlyphLights(int x, int y)
+{
+    for (char c = font::kFirst; c <= font::kLast; ++c) {
+        if (font::Lit(c, x, y)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The cell's glyph, '?' for a pattern the font lacks, 0 for a cell that is
-// not all band and text (the band ended).
-char ReadCell(const RgbImage& image, int left, int top)
+// not all band and text, or light where no glyph is (the band ended, on a
+// light ground).
+char ReadCell(const RgbImage& image, int left, int top, int scale)
 {
     bool lit[font::kCellWidth][font::kCellHeight];
     for (int y = 0; y < font::kCellHeight; ++y) {
         for (int x = 0; x < font::kCellWidth; ++x) {
-            const Rgb c = image.Pixel(left + x * kScale, top + y * kScale);
+            const Rgb c = image.Pixel(left + x * scale, top + y * scale);
             if (c.r < 0 || (!IsText(c) && !IsBand(c))) {
                 return 0;
             }
             lit[x][y] = IsText(c);
+            if (lit[x][y] && !AnyGlyphLights(x, y)) {
+                return 0;
+            }
         }
     }
     for (char c = font::kFirst; c <= font::kLast; ++c) {
@@ -47,14 +61,27 @@ char ReadCell(const RgbImage& image, int left, int top)
 
 }  // namespace
 
-std::vector<std::string> ReadOverlay(const RgbImage& image)
+std::vector<std::string> ReadBandText(const RgbImage& image, int scale, int maxLines, int maxChars)
 {
     std::vector<std::string> lines;
-    for (int line = 0; line < Overlay::kLines; ++line) {
+    const int lineHeight = font::kCellHeight * scale;
+    const int charWidth = font::kCellWidth * scale;
+    for (int line = 0; line < maxLines; ++line) {
         std::string text;
-        const int top = Overlay::kPadding + line * Overlay::kLineHeight;
-        for (int n = 0; n < Overlay::kLineChars; ++n) {
-            const char c = ReadCell(image, Overlay::kPadding + n * Overlay::kCharWidth, top);
+        const int top = Overlay::kPadding + line * lineHeight;
+        // The band's left padding, band colour on every row of a line of
+        // it: where it is not, the band has ended (on a bright ground the
+        // cells below it would read as text).
+        bool inBand = true;
+        for (int y = top; y < top + lineHeight && inBand; ++y) {
+            const Rgb c = image.Pixel(1, y);
+            inBand = c.r >= 0 && IsBand(c);
+        }
+        if (!inBand) {
+            break;
+        }
+        for (int n = 0; n < maxChars; ++n) {
+            const char c = ReadCell(image, Overlay::kPadding + n * charWidth, top, scale);
             if (c == 0) {
                 break;
             }
@@ -69,6 +96,11 @@ std::vector<std::string> ReadOverlay(const RgbImage& image)
         lines.pop_back();
     }
     return lines;
+}
+
+std::vector<std::string> ReadOverlay(const RgbImage& image)
+{
+    return ReadBandText(image, Overlay::kScale, Overlay::kLines, Overlay::kLineChars);
 }
 
 std::string OverlayLine(const RgbImage& image, int line)

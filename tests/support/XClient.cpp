@@ -390,14 +390,24 @@ bool XClient::AnswerMessageBox(::Window box, KeySym key, int timeoutMs)
         }
         SleepMs(20);
     }
-    // The box is gone when its window is unmapped or destroyed. Its id alone
-    // cannot tell: each box is drawn by a client of its own, and the next box
-    // (the error box after a Yes) may be given the same id the moment this
-    // one's client goes. Events selected on this window end with it.
+    // The box is gone when its window is destroyed: SDL, zenity and Wine all
+    // destroy a box's window as it closes. Being unmapped does not tell, as a
+    // window manager unmaps a box while it frames it anew (fluxbox does as
+    // it settles, and on a loaded machine it may take a second or more to
+    // map it again). Its id alone cannot tell either: each box is drawn by a
+    // client of its own, and the next box (the error box after a Yes) may be
+    // given the same id the moment this one's client goes; so the destruction
+    // is read from the events selected on this window, which end with it.
     XSelectInput(display_, box, StructureNotifyMask);
+    const auto gone = [this, box] {
+        XEvent event;
+        XWindowAttributes attributes{};
+        return XCheckTypedWindowEvent(display_, box, DestroyNotify, &event) ||
+               XGetWindowAttributes(display_, box, &attributes) == 0;
+    };
     WindowGeometry geometry;
-    if (!Viewable(box) || !Geometry(box, &geometry)) {
-        return !Viewable(box);
+    if (!Geometry(box, &geometry)) {
+        return gone();
     }
     MovePointer(geometry.x + geometry.width / 2, geometry.y + geometry.height / 2);
     Focus(box);
@@ -421,24 +431,10 @@ bool XClient::AnswerMessageBox(::Window box, KeySym key, int timeoutMs)
     // only on a release whose press it saw. A box still up after a while is
     // sent the key as events addressed to it alone, which cannot reach
     // anything else.
-    // An unmapping alone may be a window manager framing the box again
-    // (its frame changed as it settles); the box is gone when it is
-    // destroyed, or unmapped and not mapped again soon after.
     std::int64_t resend = MonotonicMs() + 3000;
-    std::int64_t unmapped = -1;
     for (;;) {
-        XEvent event;
-        if (XCheckTypedWindowEvent(display_, box, DestroyNotify, &event)) {
+        if (gone()) {
             return true;
-        }
-        if (XCheckTypedWindowEvent(display_, box, UnmapNotify, &event) && unmapped < 0) {
-            unmapped = MonotonicMs();
-        }
-        if (unmapped >= 0 && MonotonicMs() - unmapped > 500) {
-            if (!Viewable(box)) {
-                return true;
-            }
-            unmapped = -1;
         }
         if (MonotonicMs() >= deadline) {
             return false;

@@ -11,12 +11,75 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+
+namespace {
+
+// The folder of the authority file, removed as the process that made it
+// ends (not as a forked child of it ends).
+TempFolder* AuthorityFolder = nullptr;
+pid_t AuthorityOwner = -1;
+
+void RemoveAuthorityFolder()
+{
+    if (getpid() == AuthorityOwner) {
+        delete AuthorityFolder;
+        AuthorityFolder = nullptr;
+    }
+}
+
+// One Xauthority entry for any host and display number: the
+// MIT-MAGIC-COOKIE-1 scheme with a random cookie.
+std::vector<std::uint8_t> CookieEntry()
+{
+    std::uint8_t cookie[16];
+    std::size_t got = 0;
+    while (got < sizeof cookie) {
+        const ssize_t n = getrandom(cookie + got, sizeof cookie - got, 0);
+        if (n < 0 && errno != EINTR) {
+            return {};
+        }
+        got += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    std::vector<std::uint8_t> entry = {0xFF, 0xFF};  // FamilyWild
+    auto counted = [&entry](const std::uint8_t* bytes, std::size_t length) {
+        entry.push_back(static_cast<std::uint8_t>(length >> 8));
+        entry.push_back(static_cast<std::uint8_t>(length & 0xFF));
+        entry.insert(entry.end(), bytes, bytes + length);
+    };
+    counted(nullptr, 0);  // any address
+    counted(nullptr, 0);  // any display number
+    const std::string scheme = "MIT-MAGIC-COOKIE-1";
+    counted(reinterpret_cast<const std::uint8_t*>(scheme.data()), scheme.size());
+    counted(cookie, sizeof cookie);
+    return entry;
+}
+
+}  // namespace
+
+const std::string& XAuthorityFile()
+{
+    static const std::string file = [] {
+        const std::vector<std::uint8_t> entry = CookieEntry();
+        AuthorityFolder = new TempFolder("velkor-xauth");
+        AuthorityOwner = getpid();
+        std::atexit(RemoveAuthorityFolder);
+        if (entry.empty() || AuthorityFolder->Path().empty() || !AuthorityFolder->Write("Xauthority", entry)) {
+            return std::string();
+        }
+        const std::string path = AuthorityFolder->File("Xauthority");
+        setenv("XAUTHORITY", path.c_str(), 1);
+        return path;
+    }();
+    return file;
+}
 
 std::string UnusedDisplay()
 {
@@ -41,6 +104,11 @@ bool XServer::Start(int width, int height, const std::vector<std::string>& extra
     if (width <= 0 || height <= 0) {
         return false;
     }
+    const std::string& authority = XAuthorityFile();
+    if (authority.empty()) {
+        log_ = "no authority file for the server";
+        return false;
+    }
     int numberPipe[2];
     if (pipe2(numberPipe, O_CLOEXEC) != 0) {
         return false;
@@ -58,7 +126,7 @@ bool XServer::Start(int width, int height, const std::vector<std::string>& extra
     // The number is written to fd 3 in the server, set up below.
     std::vector<std::string> args = {"Xvfb",       "-displayfd", "3",         "-screen", "0",       screen,
                                      "-nolisten",  "tcp",        "-noreset",  "+extension", "GLX", "+extension",
-                                     "RANDR"};
+                                     "RANDR",      "-auth",      authority};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (std::string& arg : args) {

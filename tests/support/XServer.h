@@ -12,7 +12,18 @@
 // number just freed by a stopped server is soon taken by the next test's.
 std::string UnusedDisplay();
 
-// A private X server (Xvfb) of one screen, WxHx24, with GLX and RANDR. It
+// The authority file every server of this process takes its clients' cookie
+// from; the first call writes it and sets XAUTHORITY to it, so the test's own
+// clients and the programs it starts connect. Empty when it cannot be made.
+// Display numbers are shared by every test on the machine and taken again
+// the moment a server ends: without the cookie, a client still starting for
+// an ended server (another test's program, its message box or its zenity)
+// would connect to the next server given that number and put its windows,
+// titled as ours, beside those of the test.
+const std::string& XAuthorityFile();
+
+// A private X server (Xvfb) of one screen, WxHx24, with GLX and RANDR, that
+// accepts only clients with this process's cookie (XAuthorityFile). It
 // picks a free display number itself (-displayfd). Stopped by Stop() or the
 // destructor; it also dies with the test process.
 class XServer {

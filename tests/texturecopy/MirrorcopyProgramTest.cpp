@@ -138,6 +138,55 @@ TEST_F(MirrorcopyProgram, KeysChooseTheCopyPathAndHHidesTheOverlay)
     ExpectCleanExit();
 }
 
+// Real key presses for the help and the pause: F1 lists the keys in place
+// of the overlay's lines and again goes back to them; so does ?, typed as
+// on a US layout, shift and /. P holds the bob (the teapot's picture stays
+// the same frame after frame) and again lets it go on; Home turns a
+// dragged teapot back.
+TEST_F(MirrorcopyProgram, HelpPauseAndHomeFromTheKeyboard)
+{
+    const std::string title = "every key; F1 again hides this";
+    ASSERT_TRUE(TapKeyInWindow(XK_F1));
+    EXPECT_TRUE(WaitForOverlayLine(0, title)) << OverlayNow();
+    EXPECT_TRUE(WaitForOverlayLine(1, "1      glTexImage2D from glReadPixels")) << OverlayNow();
+    ASSERT_TRUE(TapKeyInWindow(XK_F1));
+    EXPECT_TRUE(WaitForOverlayLine(0, "1: glTexImage2D from glReadPixels")) << OverlayNow();
+    ASSERT_TRUE(client.KeyDown(XK_Shift_L) && TapKeyInWindow(XK_slash) && client.KeyUp(XK_Shift_L));
+    EXPECT_TRUE(WaitForOverlayLine(0, title)) << OverlayNow();
+    ASSERT_TRUE(TapKeyInWindow(XK_slash));
+    EXPECT_TRUE(WaitForOverlayLine(0, "1: glTexImage2D from glReadPixels")) << OverlayNow();
+
+    // The teapot's picture, above the read-out and below the band.
+    const auto teapot = [this]() {
+        const RgbImage frame = Capture();
+        const int top = 150;
+        const int rows = frame.Height() - top - 30;
+        const std::size_t rowBytes = 3 * static_cast<std::size_t>(frame.Width());
+        const auto first = frame.Bytes().begin() + static_cast<long>(top * rowBytes);
+        return RgbImage(frame.Width(), rows, std::vector<std::uint8_t>(first, first + static_cast<long>(rows * rowBytes)));
+    };
+    ASSERT_TRUE(TapKeyInWindow(XK_p));
+    EXPECT_TRUE(WaitForOverlayLine(5, "bob paused: P goes on")) << OverlayNow();
+    const RgbImage held = teapot();
+    for (int n = 0; n < 5; ++n) {
+        EXPECT_EQ(CountDifferent(teapot(), held, 0), 0) << "the bob moved while paused";
+    }
+    ASSERT_TRUE(TapKeyInWindow(XK_p));
+    const std::int64_t deadline = MonotonicMs() + kWaitMs;
+    int moved = 0;
+    while (moved < 500 && MonotonicMs() < deadline) {
+        moved = CountDifferent(teapot(), held, 16);
+    }
+    EXPECT_GE(moved, 500) << "the bob did not go on";
+
+    ASSERT_TRUE(client.Drag(window, MouseButton::Left, 400, 300, 600, 300));
+    EXPECT_TRUE(WaitForOverlayLine(3, "teapot 67 0, dodecahedron 0 0 deg")) << OverlayNow();
+    ASSERT_TRUE(TapKeyInWindow(XK_Home));
+    EXPECT_TRUE(WaitForOverlayLine(3, "teapot 0 0, dodecahedron 0 0 deg")) << OverlayNow();
+    ASSERT_TRUE(TapKeyInWindow(XK_Escape));
+    ExpectCleanExit();
+}
+
 // On an OpenGL 2.1 without framebuffer objects or timer queries, 4 is
 // refused with a line and the path stays; the cost is CPU time.
 class MirrorcopyLimitedContext : public ProgramTest {};
@@ -153,7 +202,7 @@ TEST_F(MirrorcopyLimitedContext, RefusesTheFramebufferPathAndTimesOnTheCpu)
     ASSERT_TRUE(TapKeyInWindow(XK_3));
     EXPECT_TRUE(WaitForOverlayLine(0, "3: glCopyTexSubImage2D")) << OverlayNow();
     ASSERT_TRUE(TapKeyInWindow(XK_4));
-    EXPECT_TRUE(WaitForOverlayLine(3, "key 4 refused: no framebuffer objects here")) << OverlayNow();
+    EXPECT_TRUE(WaitForOverlayLine(4, "key 4 refused: no framebuffer objects here")) << OverlayNow();
     EXPECT_TRUE(WaitForOverlayLine(0, "3: glCopyTexSubImage2D")) << OverlayNow();
     EXPECT_TRUE(WaitForOverlayLine(1, "to texture ", true)) << OverlayNow();
     EXPECT_NE(OverlayNow().find(" ms, CPU with glFinish]"), std::string::npos) << OverlayNow();

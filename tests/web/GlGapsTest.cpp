@@ -1,5 +1,5 @@
 // The gaps of emscripten's OpenGL emulation that the web backend closes
-// (platform/web/GlFixes.js, platform/WebGl*.cpp), each on a real WebGL
+// (platform/web/gl/GlFixes.js, platform/web/gl/*.cpp), each on a real WebGL
 // context in headless Chromium: what the programs call draws and reads
 // back as it does on the desktop's OpenGL.
 #include "demos/displacement/HeightMap.h"

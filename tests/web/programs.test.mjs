@@ -28,6 +28,21 @@ function wall(frame) {
   return v;
 }
 
+// How many pixels differ between two captures in the area [left, top,
+// right, bottom).
+function changedIn(a, b, [left, top, right, bottom]) {
+  let n = 0;
+  for (let y = top; y < bottom; y++) {
+    for (let x = left; x < right; x++) {
+      const p = a.pixel(x, y);
+      const q = b.pixel(x, y);
+      if (p[0] !== q[0] || p[1] !== q[1] || p[2] !== q[2]) n++;
+    }
+  }
+  return n;
+}
+const sameIn = (a, b, area) => changedIn(a, b, area) === 0;
+
 function changed(a, b, step) {
   let n = 0;
   for (let y = 0; y < a.height; y++) {
@@ -139,6 +154,88 @@ describe('Brightfold', () => {
       await page.expectCleanEnd();
     }));
 
+  // The overlay's lines 4 (the view), 5 (the relief) and 7 (D's legend).
+  // Both drags add up in parallax_quality's arguments, Home takes them back
+  // and the picture is the start's; [ down to flat makes technique 7 the
+  // texture alone, as 1 draws it; - halves the steps; D shows the difference
+  // image, in its colours only, mostly black and blue for technique 7 at the
+  // start, and D again the picture; 0 after a drag is the start.
+  test('keys for the view, the relief and the error', () => withProgram('Brightfold', async (page) => {
+    const start = await page.captureUntil((f) => wall(f).lit > 100000, { what: 'the wall' });
+    const line = (n, text, what) => page.captureUntil((f) => lineLength(f, n) === text.length, { what });
+    // Pixels that differ by more than step below the overlay's band.
+    const outsideTheBand = (a, b, step = 0) => {
+      let n = 0;
+      for (let y = 160; y < a.height; y++) {
+        for (let x = 0; x < a.width; x++) n += colours.near(a.pixel(x, y), b.pixel(x, y), step) ? 0 : 1;
+      }
+      return n;
+    };
+    await page.key('H');
+    await line(4, '--camera 0 0 --light 0 0', 'the start view\'s numbers');
+    await page.drag([500, 300], [560, 390]);
+    await page.drag([700, 400], [600, 420], { button: 'right' });
+    const moved = await line(4, '--camera 60 90 --light -100 20', 'the drags\' numbers');
+    assert.ok(outsideTheBand(moved, start) > 10000, 'the drags moved the view');
+    await page.key('Home');
+    const home = await line(4, '--camera 0 0 --light 0 0', 'the start view again');
+    assert.equal(outsideTheBand(home, start), 0, 'Home gives the start frame');
+
+    await page.key('1');
+    const textureOnly = await line(0, '1: Texture only', 'the texture alone');
+    await page.key('7');
+    for (let n = 0; n < 7; n++) await page.key('[');
+    const flat = await line(5, 'depth 0 (flat), steps x1 of 1-2 a texel', 'the flat relief');
+    assert.ok(outsideTheBand(flat, textureOnly, 2) < 100, 'flat, 7 draws the texture alone');
+    for (let n = 0; n < 7; n++) await page.key(']');
+    await page.key('-');
+    await line(5, 'depth 14 texels, steps x1/2 of 1-2 a texel', 'half the steps');
+    await page.key('=');
+    await line(5, 'depth 14 texels, steps x1 of 1-2 a texel', 'the start\'s steps');
+
+    await page.key('D');
+    const heat = await line(7, 'D: error, blue <= 32/255 < yellow < red', 'the difference image');
+    const h = wall(heat);
+    // Black, blue, or full red with yellow or magenta: the difference image's colours only.
+    const heatColour = (c) => (c[0] === 0 && c[1] === 0) || (c[0] === 255 && (c[1] === 0 || c[2] === 0));
+    let other = 0;
+    for (let y = 160; y < heat.height; y++) {
+      for (let x = 0; x < heat.width; x++) other += heatColour(heat.pixel(x, y)) ? 0 : 1;
+    }
+    assert.equal(other, 0, 'the picture is the error, not the wall');
+    assert.ok(heat.count((c) => c[0] === 0 && c[1] === 0 && c[2] > 40) > 10000, 'blue where a little off');
+    assert.ok(heat.count((c) => c[0] > 250) < h.lit / 50, 'more than 2 % wrong');
+    await page.key('D');
+    await line(7, '', 'the picture again');
+
+    await page.drag([500, 300], [520, 330]);
+    await page.key('0');
+    await page.key('H');
+    const again = await page.captureUntil(noOverlay, { what: 'the overlay hidden' });
+    assert.equal(changed(again, start, 0), 0, '0 gives the start frame');
+    assert.deepEqual(await page.errorLines(), []);
+    await page.expectCleanEnd();
+  }));
+
+  // F1, the first key, lists every key in the overlay's place ("every key;
+  // F1 again hides this" over the keys, the technique table's names among
+  // them: "7      Relief and self-shadow"); ? (shift and /) goes back to the
+  // overlay's lines, and the page's keys do nothing to the picture.
+  test('F1 lists the keys and ? goes back to the overlay', () => withProgram('Brightfold', async (page) => {
+    const start = await page.captureUntil((f) => wall(f).lit > 100000, { what: 'the wall' });
+    await page.key('F1');
+    const help = await page.captureUntil((f) => lineLength(f, 0) === 'every key; F1 again hides this'.length &&
+      lineLength(f, 7) === '7      Relief and self-shadow'.length, { what: 'the list of keys' });
+    assert.ok(!sameIn(start, help, [0, 0, 400, 250]), 'no list drawn');
+    // 19 lines of keys at the overlay's size: 350 pixels of the 768.
+    assert.ok(sameIn(start, help, [0, 360, 1024, 768]), 'the list reaches too far down');
+    assert.ok(sameIn(start, help, [400, 0, 1024, 768]), 'the list reaches too far right');
+    await page.page.key('?', { modifiers: 8 });
+    await page.captureUntil((f) => lineLength(f, 0) === '7: Relief and self-shadow'.length, { what: 'the overlay again' });
+    assert.deepEqual(await page.errorLines(), []);
+    await page.expectCleanEnd();
+  }));
+
   // 500 pixels to the left bring the light over the wall: the shading
   // changes over much of it, the wall stays where it was.
   test('a right drag moves the light', () => withProgram('Brightfold', async (page) => {
@@ -203,6 +300,31 @@ describe('Stampfield', () => {
     await page.expectCleanEnd();
   }));
 
+  // P holds the grid's turn: frames a while apart show the same grid, and
+  // the overlay says "turn 12.3 deg, paused"; P again turns it on; Home
+  // turns it back to 0 degrees ("turn 0.0 deg"). ? lists the keys.
+  // SwiftShader does not draw the grid twice alike (a line over a cell
+  // shows now one, now the other: some hundreds of pixels); 400 ms of
+  // turning move tens of thousands.
+  test('P holds the turn, Home turns the grid back, ? lists the keys', () => withProgram('Stampfield', async (page) => {
+    await page.captureUntil((f) => f.count(colours.gridBlue) > 50000, { what: 'the blue grid' });
+    const same = (a, b) => changedIn(a, b, [0, 130, 1024, 600]) < 3000;
+    await page.key('P');
+    const held = await page.captureUntil((f) => lineLength(f, 3) >= 'turn 0.0 deg, paused'.length, { what: 'the turn held' });
+    await new Promise((resolve) => setTimeout(resolve, 400));
+    assert.ok(same(held, await page.capture()), 'the grid turned while held');
+    await page.key('P');
+    await page.captureUntil((f) => changedIn(held, f, [0, 130, 1024, 600]) > 15000, { what: 'the grid turning again' });
+    await page.key('Home');
+    await page.key('P');
+    await page.captureUntil((f) => lineLength(f, 3) === 'turn 0.0 deg, paused'.length, { what: 'the turn back at 0' });
+    await page.page.key('?', { modifiers: 8 });
+    await page.captureUntil((f) => lineLength(f, 0) === 'every key; F1 again hides this'.length, { what: 'the list of keys' });
+    await page.key('F1');
+    await page.captureUntil((f) => lineLength(f, 0) === '1: CPU displacement'.length, { what: 'the overlay again' });
+    await page.expectCleanEnd();
+  }));
+
   // The browser's WebGL has float textures (OES_texture_float) and vertex
   // texture units: 2 takes the GPU technique, a stroke raises its grid red,
   // C flattens it again, H hides the overlay. (The scene-keys suite
@@ -211,10 +333,10 @@ describe('Stampfield', () => {
     await page.captureUntil((f) => f.count(colours.gridBlue) > 50000, { what: 'the blue grid' });
     await page.key('2');
     await page.captureUntil((f) => lineLength(f, 0) === '2: GPU displacement'.length &&
-      lineLength(f, 3) === 'keys 1-2 technique, C clear, H overlay'.length, { what: 'the GPU technique' });
+      lineLength(f, 4) === '1-2 technique, C clear, P pause, F1 help'.length, { what: 'the GPU technique' });
     await rub(page);
     await page.captureUntil((f) => panelBrightest(f).best > 200 && f.count(colours.gridRed) > 200 &&
-      lineLength(f, 1) >= 'stroke: upload 0.0 us, GPU displaces'.length, { what: 'the stroke on the GPU' });
+      lineLength(f, 1) >= 'stroke CPU: upload 0 us, GPU displaces'.length, { what: 'the stroke on the GPU' });
     await page.key('C');
     await page.captureUntil((f) => panelBrightest(f).best === 0 && f.count(colours.gridRed) === 0, { what: 'the cleared map' });
     await page.key('H');
@@ -229,7 +351,7 @@ describe('Stampfield', () => {
   test('without float textures 2 is refused with a line, C clears the map, H hides the overlay', () => withProgram('Stampfield', async (page) => {
     await page.captureUntil((f) => f.count(colours.gridBlue) > 50000, { what: 'the blue grid' });
     await page.key('2');
-    await page.captureUntil((f) => lineLength(f, 3) === 'key 2 refused: no float textures here'.length,
+    await page.captureUntil((f) => lineLength(f, 4) === 'key 2 refused: no float textures here'.length,
       { what: 'the refusal' });
     assert.equal(lineLength(await page.capture(), 0), '1: CPU displacement'.length);
     await rub(page);
@@ -313,11 +435,16 @@ describe('Mirrorcopy', () => {
   // allocated once: the overlay names each with the copy's cost, the teapot
   // keeps its picture, and H hides the overlay. The cost comes from the
   // browser's timer queries (EXT_disjoint_timer_query), or, in a browser
-  // without them, from the CPU's clock after glFinish. The two lines'
-  // lengths tell them apart: "to texture 0.000 ms, GPU timer" is 30
-  // characters, up to 32 for hundreds of ms; the CPU's line at least 38.
-  const gpuTimer = (f) => lineLength(f, 1) >= 'to texture 0.000 ms, GPU timer'.length &&
-    lineLength(f, 1) <= 'to texture 000.000 ms, GPU timer'.length;
+  // without them, from the CPU's clock after glFinish. The lines' lengths
+  // tell them apart: "to texture 0.000 ms, GPU timer" is 30 characters, up
+  // to 32 for hundreds of ms, and where the browser names its renderer as
+  // SwiftShader, "to texture 0.000 ms, CPU, software GL", 37 to 39; the
+  // glFinish line, in the page without timer queries, at least 38.
+  const gpuTimer = (f) => {
+    const n = lineLength(f, 1);
+    return (n >= 'to texture 0.000 ms, GPU timer'.length && n <= 'to texture 000.000 ms, GPU timer'.length) ||
+      (n >= 'to texture 0.000 ms, CPU, software GL'.length && n <= 'to texture 000.000 ms, CPU, software GL'.length);
+  };
   const cpuTimer = (f) => lineLength(f, 1) >= 'to texture 0.000 ms, CPU with glFinish'.length;
   for (const { timer, cost, hideExtensions } of [
     { timer: 'the GPU timer', cost: gpuTimer, hideExtensions: [] },
@@ -336,6 +463,31 @@ describe('Mirrorcopy', () => {
       await page.expectCleanEnd();
     }, { hideExtensions }));
   }
+
+  // P holds the bob ("bob paused: P goes on"): the teapot's picture stays
+  // the same; P again lets it go on. Home turns a dragged teapot back
+  // ("teapot 0 0, dodecahedron 0 0 deg"). F1 lists the keys, F1 again goes
+  // back to the overlay.
+  test('P holds the bob, Home turns the teapot back, F1 lists the keys', () => withProgram('Mirrorcopy', async (page) => {
+    await page.captureUntil(teapotShown, { what: 'the teapot' });
+    const same = (a, b) => sameIn(a, b, [0, 150, 800, 570]);
+    await page.key('P');
+    const held = await page.captureUntil((f) => lineLength(f, 5) === 'bob paused: P goes on'.length, { what: 'the bob held' });
+    await new Promise((resolve) => setTimeout(resolve, 400));
+    assert.ok(same(held, await page.capture()), 'the bob moved while held');
+    await page.key('P');
+    await page.captureUntil((f) => !same(held, f) && lineLength(f, 5) === 0, { what: 'the bob going on' });
+    await page.drag([400, 300], [600, 300]);
+    await page.captureUntil((f) => lineLength(f, 3) > 'teapot 0 0, dodecahedron 0 0 deg'.length, { what: 'the turned teapot' });
+    await page.key('Home');
+    await page.captureUntil((f) => lineLength(f, 3) === 'teapot 0 0, dodecahedron 0 0 deg'.length, { what: 'the teapot turned back' });
+    await page.key('F1');
+    await page.captureUntil((f) => lineLength(f, 0) === 'every key; F1 again hides this'.length, { what: 'the list of keys' });
+    await page.key('F1');
+    await page.captureUntil((f) => lineLength(f, 0) === '1: glTexImage2D from glReadPixels'.length, { what: 'the overlay again' });
+    assert.deepEqual(await page.errorLines(), []);
+    await page.expectCleanEnd();
+  }));
 
   // 90 pixels down tip the dodecahedron 30 degrees: less bright green on
   // the teapot, whose outline stays.

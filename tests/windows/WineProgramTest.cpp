@@ -11,6 +11,7 @@
 #include "testkit/Files.h"
 #include "testkit/MirrorcopyColours.h"
 #include "tests/support/BrightfoldFaults.h"
+#include "tests/support/ClosedDescriptors.h"
 #include "tests/support/FirstFrames.h"
 #include "tests/support/OverlayReader.h"
 #include "tests/windows/WineSession.h"
@@ -115,6 +116,50 @@ TEST_P(EveryProgram, ClosingTheWindowEndsWithZero)
 INSTANTIATE_TEST_SUITE_P(Programs, EveryProgram, testing::ValuesIn(kPrograms),
                          [](const testing::TestParamInfo<ProgramInfo>& param) { return std::string(param.param.name); });
 
+// --help, -h and Windows' own /? answer on the standard output the program
+// was given (a pipe here), in Windows' line ends: the options, every mouse
+// input and every key of the table by its label and name. The program ends
+// with 0 and no window, question or line on stderr.
+class Help : public WineProgram, public testing::WithParamInterface<ProgramInfo> {};
+
+TEST_P(Help, PrintsEveryKeyAndEndsWithZeroWithoutAWindow)
+{
+    const ProgramInfo& program = GetParam();
+    ASSERT_TRUE(StartWine()) << Report();
+    std::string first;
+    for (const char* option : {"--help", "-h", "/?"}) {
+        SCOPED_TRACE(option);
+        ASSERT_TRUE(Launch(WinePrefix::Loader(), ProgramDir(), prefix.Environment(), {ProgramPath(Exe(program)), option}))
+            << Report();
+        EXPECT_EQ(ExitCode(), 0) << Report();
+        EXPECT_EQ(run.Stderr(), "");
+        const std::string text = run.Stdout();
+        EXPECT_EQ(text.rfind(std::string(program.name) + " (Velkor) ", 0), 0u) << text;
+        EXPECT_NE(text.find("  --help, -h, /?  prints this"), std::string::npos) << text;
+        EXPECT_EQ(text.find("\n\n\n"), std::string::npos);
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+            ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << "a line end without CR at " << at;
+        }
+        for (const KeyInfo& key : program.input.keys) {
+            EXPECT_NE(text.find(std::string("\r\n  ") + key.label), std::string::npos) << key.label;
+            EXPECT_NE(text.find(std::string(key.name) + "  "), std::string::npos) << key.name;
+        }
+        for (const MouseInfo& mouse : program.input.mouse) {
+            EXPECT_NE(text.find(std::string("\r\n  ") + mouse.input + "  "), std::string::npos) << mouse.input;
+        }
+        if (first.empty()) {
+            first = text;
+        } else {
+            EXPECT_EQ(text, first) << "each name of the option gives the same help";
+        }
+        EXPECT_EQ(client.WaitForWindow(program.title, 300), 0u) << "the help opened a window";
+        EXPECT_EQ(FindTopLevel(client, program.title), 0u) << "the help asked the question";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Help, testing::ValuesIn(kPrograms),
+                         [](const testing::TestParamInfo<ProgramInfo>& param) { return std::string(param.param.name); });
+
 // ---- drags --------------------------------------------------------------------
 
 struct DragCase {
@@ -176,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(Programs, Drag, testing::ValuesIn(kDrags),
                          [](const testing::TestParamInfo<DragCase>& param) { return std::string(param.param.name); });
 
 // A technique key, pressed as a real key in Wine's window, names its
-// technique in the overlay; H hides the overlay again.
+// technique in the overlay; F1, the first key, shows the list of keys; H
+// hides the overlay again.
 struct KeyCase {
     const char* name;
     const ProgramInfo* program;
@@ -188,6 +234,8 @@ const KeyCase kKeys[] = {
     {"MirrorcopyFourDrawsIntoTheTexture", &kMirrorcopy, XK_4, "4: Framebuffer object"},
     {"StampfieldTwoDisplacesOnTheGpu", &kStampfield, XK_2, "2: GPU displacement"},
     {"BrightfoldFiveTakesParallaxOcclusion", &kBrightfold, XK_5, "5: Parallax occlusion"},
+    {"MirrorcopyF1ListsTheKeys", &kMirrorcopy, XK_F1, "every key; F1 again hides this"},
+    {"BrightfoldF1ListsTheKeys", &kBrightfold, XK_F1, "every key; F1 again hides this"},
 };
 
 void PrintTo(const KeyCase& key, std::ostream* out)
@@ -212,6 +260,40 @@ TEST_P(Key, NamesItsTechniqueAndHHidesTheOverlay)
 
 INSTANTIATE_TEST_SUITE_P(Programs, Key, testing::ValuesIn(kKeys),
                          [](const testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
+
+// Brightfold's keys that are not letters or digits reach it as Windows'
+// own virtual keys through Wine's keyboard: ] deepens the relief, = doubles
+// the steps, Home takes a drag back to the start view; D shows the
+// difference image's legend and its colours in place of the wall.
+TEST_F(WineProgram, BrightfoldPunctuationAndHomeKeysReachTheScene)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(kBrightfold));
+    // The overlay's lines: 4 the view, 5 the relief, 7 D's legend.
+    const auto line = [this](int n, const std::string& text) {
+        return WaitForFrame([&](const RgbImage& image) { return OverlayLine(image, n) == text; });
+    };
+    ASSERT_TRUE(TapKeyInWindow(XK_bracketright)) << Report();
+    EXPECT_TRUE(line(5, "depth 16 texels, steps x1 of 1-2 a texel")) << "the relief: " << OverlayLine(last, 5);
+    ASSERT_TRUE(TapKeyInWindow(XK_equal)) << Report();
+    EXPECT_TRUE(line(5, "depth 16 texels, steps x2 of 1-2 a texel")) << "the relief: " << OverlayLine(last, 5);
+    ASSERT_TRUE(client.Drag(window, MouseButton::Left, 400, 300, 430, 360, 6));
+    EXPECT_TRUE(line(4, "--camera 30 60 --light 0 0")) << "the view: " << OverlayLine(last, 4);
+    ASSERT_TRUE(TapKeyInWindow(XK_Home)) << Report();
+    EXPECT_TRUE(line(4, "--camera 0 0 --light 0 0")) << "the view: " << OverlayLine(last, 4);
+    ASSERT_TRUE(TapKeyInWindow(XK_d)) << Report();
+    EXPECT_TRUE(line(7, "D: error, blue <= 32/255 < yellow < red")) << "the legend: " << OverlayLine(last, 7);
+    // Below the band, only the difference image's colours: black, blue, or
+    // full red with yellow or magenta.
+    long other = 0;
+    for (int y = 160; y < last.Height(); ++y) {
+        for (int x = 0; x < last.Width(); ++x) {
+            const Rgb c = last.Pixel(x, y);
+            other += (c.r == 0 && c.g == 0) || (c.r == 255 && (c.g == 0 || c.b == 0)) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(other, 0) << "the difference image in place of the wall";
+    ExpectEscapeEndsWithZero();
+}
 
 // Nothing in Brightfold moves by itself: a drag down and the same drag back
 // up must bring back the picture it started from. Every move of both drags
@@ -361,5 +443,135 @@ TEST_F(WineProgram, YesOnADisplayThatRefusesTheModeShowsTheErrorAndOpensAWindow)
         << Report();
     ExpectEscapeEndsWithZero();
 }
+
+// ---- a window destroyed by another client -------------------------------------
+
+// `xdotool windowclose`: Wine sends the program nothing and keeps the
+// handle, but drops its record of the X window; the frame loop notices within
+// a quarter of a second and ends the run as closing the window ends it, with
+// exit code 0 and, in fullscreen, the screen's own mode back.
+struct DestroyedCase {
+    const char* name;
+    const ProgramInfo* program;
+    bool fullscreen;  // on a screen that offers the program's size as a second mode
+};
+
+void PrintTo(const DestroyedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// The frame being drawn when the X window goes can still reach Mesa's
+// software path, which sizes its buffers from a geometry request that then
+// fails, with values it never set: now and then that run crashes inside
+// Mesa instead. One case of each kind keeps that rare.
+const DestroyedCase kDestroyed[] = {
+    {"StampfieldWindowed", &kStampfield, false},
+    {"MirrorcopyFullscreen", &kMirrorcopy, true},
+};
+
+class WindowDestroyed : public WineProgram, public testing::WithParamInterface<DestroyedCase> {};
+
+TEST_P(WindowDestroyed, EndsTheRunAsACloseWithinFiveSeconds)
+{
+    const DestroyedCase& c = GetParam();
+    const ProgramInfo& program = *c.program;
+    if (c.fullscreen) {
+        ServerOptions options;
+        options.modeWidth = program.width;
+        options.modeHeight = program.height;
+        ASSERT_TRUE(StartWine("", options) && LaunchWindows(Exe(program), data.Path()) &&
+                    AnswerWineBox(program.title, XK_y) && WaitForWineWindow(program.title, program.width, program.height))
+            << Report();
+        int width = 0;
+        int height = 0;
+        ASSERT_TRUE(client.ScreenSize(&width, &height));
+        ASSERT_EQ(width, program.width) << "Yes switched the screen to the program's mode";
+    } else {
+        ASSERT_NO_FATAL_FAILURE(Start(program));
+    }
+    ASSERT_TRUE(WaitForFirstFrame()) << Report();
+
+    ASSERT_TRUE(client.DestroyWindow(top));
+    int code = -1;
+    ASSERT_TRUE(run.WaitForExit(5000, &code)) << "still running 5 s after its window was destroyed\n" << Report();
+    EXPECT_EQ(code, 0) << Report();
+    EXPECT_EQ(run.Stderr(), "");
+    if (c.fullscreen) {
+        int width = 0;
+        int height = 0;
+        EXPECT_TRUE(client.ScreenSize(&width, &height));
+        EXPECT_EQ(width, ProgramOnServer::kScreenWidth) << "the display mode is restored";
+        EXPECT_EQ(height, ProgramOnServer::kScreenHeight) << "the display mode is restored";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WindowDestroyed, testing::ValuesIn(kDestroyed),
+                         [](const testing::TestParamInfo<DestroyedCase>& param) { return std::string(param.param.name); });
+
+// ---- closed descriptors -------------------------------------------------------
+
+// Wine started with standard input, output or error closed, as a shell starts
+// it after `2>&-`: the Windows program's failure still ends with 1, and a run
+// with 0; neither hangs. (With all three closed Wine's own files take the
+// numbers before the program exists, and Wine makes the program's standard
+// handles of them: a failure line then goes into one of Wine's own files.
+// A Windows program cannot tell, so that case is Wine's, not tested here.)
+struct ClosedCase {
+    const char* name;
+    ClosedDescriptors closed;
+    bool fails;  // Brightfold without its colour texture, else Stampfield run to Escape
+};
+
+void PrintTo(const ClosedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::vector<ClosedCase> ClosedCases()
+{
+    static std::vector<std::string> names;
+    names.reserve(16);
+    std::vector<ClosedCase> cases;
+    for (const ClosedDescriptors& closed : EveryClosing()) {
+        if (std::string(closed.name) == "All") {
+            continue;
+        }
+        names.push_back(std::string("BrightfoldMissingItsTextureWithout") + closed.name);
+        cases.push_back({names.back().c_str(), closed, true});
+        names.push_back(std::string("StampfieldRunWithout") + closed.name);
+        cases.push_back({names.back().c_str(), closed, false});
+    }
+    return cases;
+}
+
+class ClosedDescriptor : public WineProgram, public testing::WithParamInterface<ClosedCase> {};
+
+TEST_P(ClosedDescriptor, EndsAsItWouldWithThemOpen)
+{
+    const ClosedCase& c = GetParam();
+    const ProgramInfo& program = c.fails ? kBrightfold : kStampfield;
+    std::string exe = ProgramPath(Exe(program));
+    if (c.fails) {
+        ASSERT_TRUE(data.Fill() && data.Remove("parallax_color_texture.tga"));
+        exe = data.CopyOfProgram(Exe(program));
+    }
+    ASSERT_TRUE(StartWine()) << Report();
+    ASSERT_TRUE(Launch(kShell, data.Path(), prefix.Environment(),
+                       WithDescriptorsClosed(c.closed, {WinePrefix::Loader(), exe})) &&
+                AnswerWineBox(program.title, XK_n))
+        << Report();
+    if (c.fails) {
+        EXPECT_EQ(ExitCode(), 1) << "hung, or ended otherwise\n" << Report();
+        return;
+    }
+    ASSERT_TRUE(WaitForWineWindow(program.title, program.width, program.height) && FocusWindow() &&
+                WaitForFirstFrame())
+        << Report();
+    ExpectEscapeEndsWithZero();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ClosedDescriptor, testing::ValuesIn(ClosedCases()),
+                         [](const testing::TestParamInfo<ClosedCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

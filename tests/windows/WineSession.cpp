@@ -130,9 +130,9 @@ XWindow WaitFor(Candidates candidates, Accept accept, int timeoutMs)
 
 }  // namespace
 
-bool WineSession::StartWine(const std::string& desktopSize)
+bool WineSession::StartWine(const std::string& desktopSize, const ServerOptions& options)
 {
-    if (!StartServer()) {
+    if (!StartServer(ProgramOnServer::kScreenWidth, ProgramOnServer::kScreenHeight, options)) {
         return false;
     }
     return prefix.Create(server.Display(), desktopSize) || Failed("the Wine prefix: " + prefix.Log());

@@ -54,9 +54,10 @@ private:
 
 class WineSession : public ProgramSession {
 public:
-    // A private 1280 x 1024 server, a client, and a prefix of the session's
-    // own, with a virtual desktop of that size when one is given.
-    bool StartWine(const std::string& desktopSize = "");
+    // A private 1280 x 1024 server with what the options add, a client, and
+    // a prefix of the session's own, with a virtual desktop of that size
+    // when one is given.
+    bool StartWine(const std::string& desktopSize = "", const ServerOptions& options = {});
 
     // Starts a Windows program from ProgramDir() (or, for a path with a
     // folder in it, that one) in workingDir through Wine, with the prefix's

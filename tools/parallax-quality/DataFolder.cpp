@@ -4,8 +4,12 @@
 #include "testkit/Files.h"
 #include "assets/ShaderText.h"
 
-bool MakeDataFolder(const TempFolder& target, const std::string& images, const std::string& shaders,
-                    int referenceDensity, std::string& failure, Technique technique)
+namespace {
+
+// The four files, with `line` after the fragment shader's #version line
+// when it is not empty.
+bool WriteDataFolder(const TempFolder& target, const std::string& images, const std::string& shaders,
+                     const std::string& line, std::string& failure)
 {
     if (target.Path().empty()) {
         failure = "cannot make a temporary folder";
@@ -27,12 +31,8 @@ bool MakeDataFolder(const TempFolder& target, const std::string& images, const s
             failure = "cannot read " + from;
             return false;
         }
-        if (referenceDensity > 0 && file.name == ParallaxFragmentShaderFile) {
-            text = WithLineAfterVersion(text, "#define PARALLAX_REFERENCE " + std::to_string(referenceDensity));
-        }
-        const std::string techniqueLine = TechniqueLine(technique);
-        if (!techniqueLine.empty() && file.name == ParallaxFragmentShaderFile) {
-            text = WithLineAfterVersion(text, techniqueLine);
+        if (!line.empty() && file.name == ParallaxFragmentShaderFile) {
+            text = WithLineAfterVersion(text, line);
         }
         if (!target.Write(file.name, text)) {
             failure = "cannot write " + target.File(file.name);
@@ -40,4 +40,23 @@ bool MakeDataFolder(const TempFolder& target, const std::string& images, const s
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool MakeDataFolder(const TempFolder& target, const std::string& images, const std::string& shaders,
+                    int referenceDensity, std::string& failure, Technique technique)
+{
+    // The technique's lines, then the reference's.
+    std::string line = TechniqueLine(technique);
+    if (referenceDensity > 0) {
+        line += (line.empty() ? "" : "\n") + ReferenceLine(ReferenceKind::WithShadow, referenceDensity);
+    }
+    return WriteDataFolder(target, images, shaders, line, failure);
+}
+
+bool MakeShadowFreeReferenceFolder(const TempFolder& target, const std::string& data, int density,
+                                   std::string& failure)
+{
+    return WriteDataFolder(target, data, data, ReferenceLine(ReferenceKind::ShadowFree, density), failure);
 }

@@ -16,3 +16,8 @@
 // when a file cannot be read or written.
 bool MakeDataFolder(const TempFolder& target, const std::string& images, const std::string& shaders,
                     int referenceDensity, std::string& failure, Technique technique = kStartTechnique);
+
+// The same with the reference without self-shadow (ReferenceLine's
+// ShadowFree) at `density` samples per texel, as Q's second figure draws it.
+bool MakeShadowFreeReferenceFolder(const TempFolder& target, const std::string& data, int density,
+                                   std::string& failure);

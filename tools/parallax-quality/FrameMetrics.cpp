@@ -2,12 +2,26 @@
 
 #include "testkit/BrightfoldColours.h"
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 FrameComparison CompareFrames(const RgbImage& a, const RgbImage& b)
 {
     if (a.Width() != b.Width() || a.Height() != b.Height()) {
         return FrameComparison();
     }
     return CompareWallFrames(a.Bytes().data(), b.Bytes().data(), a.Width(), a.Height(), 3);
+}
+
+RgbImage DifferenceOf(const RgbImage& a, const RgbImage& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height()) {
+        return RgbImage();
+    }
+    std::vector<std::uint8_t> heat(a.Bytes().size());
+    DifferenceHeat(a.Bytes().data(), b.Bytes().data(), a.Width(), a.Height(), 3, heat.data(), 3);
+    return RgbImage(a.Width(), a.Height(), std::move(heat));
 }
 
 long WallPixels(const RgbImage& frame)

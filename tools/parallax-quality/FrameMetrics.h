@@ -9,6 +9,10 @@
 // frames. Frames of different sizes compare as nothing.
 FrameComparison CompareFrames(const RgbImage& a, const RgbImage& b);
 
+// The difference image of two frames of the same size (DifferenceHeat, the
+// picture Brightfold's D key shows); an empty image for frames of different sizes.
+RgbImage DifferenceOf(const RgbImage& a, const RgbImage& b);
+
 // Pixels of the frame that are not background.
 long WallPixels(const RgbImage& frame);
 

@@ -4,7 +4,9 @@
 // lighting; only the view march and the shadow march run densely), and
 // prints for each position the PSNR, the mean absolute error and the share
 // of the wall's pixels off by more than 32/255 against the reference, the
-// share of clipped pixels and the frame time. The reference is rendered a
+// share of clipped pixels and the frame time; for a technique without
+// self-shadow also the PSNR against the reference without it, the fair
+// figure of what the technique does (Brightfold's Q shows both). The reference is rendered a
 // second time at twice the density, to show it has converged, and on request
 // with several samples a pixel, to show what one sample a pixel aliases away.
 //
@@ -18,9 +20,10 @@
 //            as ours (its section of the fragment shader, as its key
 //            compiles it); several ("1-7", "1,3,7", "all" for every one of
 //            the technique table and R, the reference) give the technique
-//            table instead: each one at three
-//            cameras and two lights (or at --camera and --light), timed in
-//            alternating rounds
+//            table instead: each one at three cameras and two lights and an
+//            oblique camera under the start light (or at --camera and
+//            --light), timed in alternating rounds, with the PSNR against the
+//            reference without self-shadow of those without it
 // --camera, --light   measure one position only: drags in pixels from the
 //            start, as the mouse would give them (either defaults to 0 0)
 // --sweep    the curve along a drag instead of the table: the camera (or the
@@ -42,8 +45,9 @@
 // --density  reference samples per texel along the rays (default 8)
 // --frames   timed frames per position and repetition (default 30)
 // --repetitions  timing rounds; the table gives the medians (default 3)
-// --save     writes ours-*.ppm and reference-*.ppm (and supersampled-*.ppm)
-//            for every position
+// --save     writes ours-*.ppm, reference-*.ppm and difference-*.ppm (the
+//            difference image Brightfold's D key shows), and
+//            supersampled-*.ppm, for every position
 //
 // Run it on a private Xvfb with LP_NUM_THREADS=2: tools/parallax-quality/measure.
 #include "tools/parallax-quality/DataFolder.h"
@@ -103,6 +107,7 @@ struct Options {
 struct Row {
     Position position;
     FrameComparison quality;       // ours against the reference
+    FrameComparison shadowFree;    // ours against the reference without self-shadow
     FrameComparison convergence;   // the reference against the one of twice the density
     FrameComparison supersampled;  // ours against the supersampled reference
     FrameComparison referenceSupersampled;  // the reference against the supersampled one
@@ -198,6 +203,13 @@ bool ParseOptions(int argc, char** argv, Options& options)
            !(options.floor && (!options.compare.empty() || options.sweep != Sweep::None));
 }
 
+// Ours is one technique without self-shadow: measured against the
+// reference without it too.
+bool ShadowFreeToo(const Options& options)
+{
+    return options.techniques.size() == 1 && options.techniques[0] != kReferenceRow && !options.techniques[0]->shadow;
+}
+
 std::string DragText(int dx, int dy)
 {
     return std::to_string(dx) + ", " + std::to_string(dy);
@@ -280,6 +292,9 @@ void PrintHeading(const Options& options, bool timed, double emptyMs)
     if (!options.techniques.empty()) {
         const TechniqueInfo& technique = *options.techniques[0];
         std::printf("; ours technique %c, %s", technique.key, technique.name);
+        if (!technique.shadow) {
+            std::printf("; shadow-free: against the reference without self-shadow");
+        }
     }
     if (timed) {
         std::printf("; frame times: median of %d rounds of %d frames, empty frame %.2f ms", options.repetitions,
@@ -312,18 +327,24 @@ void PrintTable(const Options& options, const std::vector<Row>& rows, double emp
     const bool other = !options.compare.empty() || options.floor;
     const bool doubled = options.reference.empty();
     const bool super = options.supersample > 1;
-    std::printf("| camera | light | PSNR dB | MAE | > 32/255 | clipped | aim | met | frame ms |");
+    const bool fair = ShadowFreeToo(options);
+    std::printf("| camera | light | PSNR dB |%s MAE | > 32/255 | clipped | aim | met | frame ms |",
+                fair ? " shadow-free PSNR dB |" : "");
     const char* timedAgainst = !other ? "" : options.floor ? " floor ms | x floor |" : " compared ms | ratio |";
     std::printf("%s%s%s\n", timedAgainst, doubled ? " reference x2: PSNR dB, > 32/255 |" : "",
                 super ? " supersampled: PSNR dB, reference's |" : "");
-    std::printf("|---|---|---|---|---|---|---|---|---|%s%s%s\n", other ? "---|---|" : "", doubled ? "---|" : "",
-                super ? "---|" : "");
+    std::printf("|---|---|---|%s---|---|---|---|---|---|%s%s%s\n", fair ? "---|" : "", other ? "---|---|" : "",
+                doubled ? "---|" : "", super ? "---|" : "");
     for (const Row& row : rows) {
         const Placement& p = row.position.placement;
         bool met = true;
         const std::string aim = Aim(row.position, row.quality, met);
-        std::printf("| %s | %s | %.1f | %.2f | %.2f %% | %.2f %% | %s | %s | %.2f |", DragText(p.cameraDx, p.cameraDy).c_str(),
-                    LightText(p).c_str(), row.quality.psnr, row.quality.mae, row.quality.wrongShare * 100.0,
+        std::printf("| %s | %s | %.1f |", DragText(p.cameraDx, p.cameraDy).c_str(), LightText(p).c_str(),
+                    row.quality.psnr);
+        if (fair) {
+            std::printf(" %.1f |", row.shadowFree.psnr);
+        }
+        std::printf(" %.2f | %.2f %% | %.2f %% | %s | %s | %.2f |", row.quality.mae, row.quality.wrongShare * 100.0,
                     row.clipped * 100.0, aim.c_str(), aim.empty() ? "" : (met ? "yes" : "NO"), Median(row.ours));
         if (other) {
             std::printf(" %.2f | %.2f |", Median(row.other), Median(row.ratios));
@@ -358,15 +379,21 @@ void PrintSweep(const Options& options, const std::vector<Row>& rows)
 {
     PrintHeading(options, false, 0.0);
     const bool super = options.supersample > 1;
-    std::printf("| camera | light | PSNR dB | > 32/255 | step dB |%s curve |\n", super ? " supersampled: PSNR dB, reference's |" : "");
-    std::printf("|---|---|---|---|---|%s---|\n", super ? "---|" : "");
+    const bool fair = ShadowFreeToo(options);
+    std::printf("| camera | light | PSNR dB |%s > 32/255 | step dB |%s curve |\n", fair ? " shadow-free PSNR dB |" : "",
+                super ? " supersampled: PSNR dB, reference's |" : "");
+    std::printf("|---|---|---|%s---|---|%s---|\n", fair ? "---|" : "", super ? "---|" : "");
     std::vector<double> psnr;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
         const Placement& p = row.position.placement;
         psnr.push_back(row.quality.psnr);
-        std::printf("| %s | %s | %.1f | %.2f %% | ", DragText(p.cameraDx, p.cameraDy).c_str(), LightText(p).c_str(),
-                    row.quality.psnr, row.quality.wrongShare * 100.0);
+        std::printf("| %s | %s | %.1f |", DragText(p.cameraDx, p.cameraDy).c_str(), LightText(p).c_str(),
+                    row.quality.psnr);
+        if (fair) {
+            std::printf(" %.1f |", row.shadowFree.psnr);
+        }
+        std::printf(" %.2f %% | ", row.quality.wrongShare * 100.0);
         if (i > 0) {
             std::printf("%+.1f", row.quality.psnr - rows[i - 1].quality.psnr);
         }
@@ -391,6 +418,9 @@ void PrintSweep(const Options& options, const std::vector<Row>& rows)
 bool SaveFrames(const std::string& folder, const char* kind, const std::vector<Row>& rows,
                 const std::vector<RgbImage>& frames)
 {
+    if (folder.empty()) {
+        return true;
+    }
     for (std::size_t i = 0; i < rows.size() && i < frames.size(); ++i) {
         if (!frames[i].Flipped().SavePpm(folder + "/" + kind + "-" + Name(rows[i].position.placement) + ".ppm")) {
             std::fprintf(stderr, "parallax_quality: cannot write the pictures into %s\n", folder.c_str());
@@ -434,13 +464,13 @@ int main(int argc, char** argv)
     if (options.sweep != Sweep::None) {
         for (const Placement& p :
              SweepPlacements(options.placement, options.toDx, options.toDy, options.sweep == Sweep::Camera, options.step)) {
-            rows.push_back(Row{Position{p, 0.0, 1.0}, {}, {}, {}, {}, 0.0, {}, {}, {}});
+            rows.push_back(Row{Position{p, 0.0, 1.0}, {}, {}, {}, {}, {}, 0.0, {}, {}, {}});
         }
     } else if (options.single) {
-        rows.push_back(Row{Position{options.placement, 0.0, 1.0}, {}, {}, {}, {}, 0.0, {}, {}, {}});
+        rows.push_back(Row{Position{options.placement, 0.0, 1.0}, {}, {}, {}, {}, {}, 0.0, {}, {}, {}});
     } else {
         for (const Position& position : Table()) {
-            rows.push_back(Row{position, {}, {}, {}, {}, 0.0, {}, {}, {}});
+            rows.push_back(Row{position, {}, {}, {}, {}, {}, 0.0, {}, {}, {}});
         }
     }
     std::vector<Placement> placements;
@@ -451,6 +481,7 @@ int main(int argc, char** argv)
     const bool doubledCheck = options.reference.empty() && timed;
 
     const TempFolder reference("parallax-quality-reference");
+    const TempFolder shadowFree("parallax-quality-reference-shadow-free");
     const TempFolder doubled("parallax-quality-reference-x2");
     const TempFolder compared("parallax-quality-compared");
     // Ours: the data's own shaders, or the one technique asked for.
@@ -460,6 +491,7 @@ int main(int argc, char** argv)
     if ((!options.techniques.empty() &&
          !MakeDataFolder(technique, options.data, options.data, 0, failure, options.techniques[0]->technique)) ||
         !MakeReferenceFolder(reference, options.data, options.reference, options.density, failure) ||
+        (ShadowFreeToo(options) && !MakeShadowFreeReferenceFolder(shadowFree, options.data, options.density, failure)) ||
         (doubledCheck && !MakeDataFolder(doubled, options.data, options.data, options.density * 2, failure)) ||
         (!options.compare.empty() && !MakeDataFolder(compared, options.data, options.compare, 0, failure)) ||
         (options.floor && !MakeWallFloorFolder(compared, options.data, failure))) {
@@ -473,9 +505,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::vector<RgbImage> oursFrames, exact, exactDoubled, supersampled;
+    std::vector<RgbImage> oursFrames, exact, exactShadowFree, exactDoubled, supersampled;
     if (!RenderFrames(gl, ours, placements, 1, oursFrames, failure) ||
         !RenderFrames(gl, reference.Path(), placements, 1, exact, failure) ||
+        (ShadowFreeToo(options) && !RenderFrames(gl, shadowFree.Path(), placements, 1, exactShadowFree, failure)) ||
         (doubledCheck && !RenderFrames(gl, doubled.Path(), placements, 1, exactDoubled, failure)) ||
         (options.supersample > 1 &&
          !RenderFrames(gl, reference.Path(), placements, options.supersample, supersampled, failure))) {
@@ -484,6 +517,9 @@ int main(int argc, char** argv)
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         rows[i].quality = CompareFrames(oursFrames[i], exact[i]);
+        if (ShadowFreeToo(options)) {
+            rows[i].shadowFree = CompareFrames(oursFrames[i], exactShadowFree[i]);
+        }
         rows[i].clipped = ClippedShare(oursFrames[i]);
         if (doubledCheck) {
             rows[i].convergence = CompareFrames(exact[i], exactDoubled[i]);
@@ -493,9 +529,13 @@ int main(int argc, char** argv)
             rows[i].referenceSupersampled = CompareFrames(exact[i], supersampled[i]);
         }
     }
-    if (!options.save.empty() &&
-        (!SaveFrames(options.save, "ours", rows, oursFrames) || !SaveFrames(options.save, "reference", rows, exact) ||
-         !SaveFrames(options.save, "supersampled", rows, supersampled))) {
+    std::vector<RgbImage> differences;
+    for (std::size_t i = 0; !options.save.empty() && i < rows.size(); ++i) {
+        differences.push_back(DifferenceOf(oursFrames[i], exact[i]));
+    }
+    if (!SaveFrames(options.save, "ours", rows, oursFrames) || !SaveFrames(options.save, "reference", rows, exact) ||
+        !SaveFrames(options.save, "difference", rows, differences) ||
+        !SaveFrames(options.save, "supersampled", rows, supersampled)) {
         return 1;
     }
 

@@ -124,6 +124,7 @@ std::vector<Placement> TechniquePositions()
             positions.push_back(Placement{0, cameraDy, lightDx, 0});
         }
     }
+    positions.push_back(Placement{150, 150, 0, 0});
     return positions;
 }
 
@@ -133,8 +134,10 @@ int RunTechniqueTable(SceneWindow<ParallaxDemo>& gl, const TechniqueRun& run)
     // reference's.
     std::vector<std::unique_ptr<TempFolder>> folders;
     const TempFolder reference("parallax-quality-reference");
+    const TempFolder shadowFree("parallax-quality-reference-shadow-free");
     std::string failure;
-    if (!MakeDataFolder(reference, run.data, run.data, run.density, failure)) {
+    if (!MakeDataFolder(reference, run.data, run.data, run.density, failure) ||
+        !MakeShadowFreeReferenceFolder(shadowFree, run.data, run.density, failure)) {
         std::fprintf(stderr, "parallax_quality: %s\n", failure.c_str());
         return 1;
     }
@@ -149,13 +152,15 @@ int RunTechniqueTable(SceneWindow<ParallaxDemo>& gl, const TechniqueRun& run)
         }
     }
 
-    std::vector<RgbImage> exact;
-    if (!RenderFrames(gl, reference.Path(), run.positions, 1, exact, failure)) {
+    std::vector<RgbImage> exact, exactShadowFree;
+    if (!RenderFrames(gl, reference.Path(), run.positions, 1, exact, failure) ||
+        !RenderFrames(gl, shadowFree.Path(), run.positions, 1, exactShadowFree, failure)) {
         std::fprintf(stderr, "parallax_quality: %s\n", failure.c_str());
         return 1;
     }
     const std::size_t rows = run.techniques.size();
     std::vector<std::vector<FrameComparison>> quality(rows);
+    std::vector<std::vector<FrameComparison>> fair(rows);  // against the reference without self-shadow
     for (std::size_t row = 0; row < rows; ++row) {
         std::vector<RgbImage> frames;
         if (!RenderFrames(gl, folders[row]->Path(), run.positions, 1, frames, failure)) {
@@ -164,6 +169,7 @@ int RunTechniqueTable(SceneWindow<ParallaxDemo>& gl, const TechniqueRun& run)
         }
         for (std::size_t i = 0; i < frames.size(); ++i) {
             quality[row].push_back(CompareFrames(frames[i], exact[i]));
+            fair[row].push_back(CompareFrames(frames[i], exactShadowFree[i]));
         }
     }
 
@@ -195,6 +201,22 @@ int RunTechniqueTable(SceneWindow<ParallaxDemo>& gl, const TechniqueRun& run)
             } else {
                 std::printf(" %.1f dB, %.2f ms |", quality[row][i].psnr, ms);
             }
+        }
+        std::printf("\n");
+    }
+
+    // The reference has the self-shadow, which techniques without it cannot
+    // draw: against the same reference with the shadow term off, what they
+    // do draw.
+    std::printf("\nPSNR dB against the reference without self-shadow (the techniques without it):\n\n");
+    PrintHeader(run.positions);
+    for (std::size_t row = 0; row < rows; ++row) {
+        if (run.techniques[row] == kReferenceRow || run.techniques[row]->shadow) {
+            continue;
+        }
+        std::printf("| %s |", RowName(run.techniques[row]).c_str());
+        for (std::size_t i = 0; i < run.positions.size(); ++i) {
+            std::printf(" %.1f |", fair[row][i].psnr);
         }
         std::printf("\n");
     }

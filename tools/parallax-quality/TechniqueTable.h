@@ -20,7 +20,9 @@ bool ParseTechniques(const std::string& text, std::vector<const TechniqueInfo*>&
 constexpr const TechniqueInfo* kReferenceRow = nullptr;  // R in the list
 
 // Three cameras (face-on, 45 and 75 degrees) under two lights (the start,
-// and straight over the wall).
+// and straight over the wall), and an oblique camera (150 pixels right and
+// down) under the start light, low on the right, whose long shadows are
+// what the reference has and techniques 1 to 6 have not.
 std::vector<Placement> TechniquePositions();
 
 struct TechniqueRun {

@@ -59,6 +59,7 @@ extern "C" int ConnectionLost(Display* display)
     if (getpid() != Owner) {
         _exit(1);
     }
+    sdlplatform::GiveStderrBack();
     std::fprintf(stderr, "%s: lost the connection to the X display %s\n", program_invocation_short_name,
                  DisplayString(display));
     sdlplatform::GiveDesktopModeBack();
@@ -75,6 +76,11 @@ bool IsOwn(unsigned long window)
 // still asked about it.
 bool Harmless(const NotedError& error)
 {
+    // The desktop mode's own connection asks about other runs' windows,
+    // which may be gone: its errors are answers, not the run's.
+    if (sdlplatform::IsDesktopModeConnection(error.display)) {
+        return true;
+    }
     return (error.errorCode == BadWindow || error.errorCode == BadDrawable) && !IsOwn(error.resource);
 }
 
@@ -166,6 +172,26 @@ bool TakeXErrors()
 bool RunEndedByAnError()
 {
     return RunEndedByError;
+}
+
+std::string X11MissingScreen(const char* name)
+{
+    // [host]:display[.screen]: the screen's number follows the last colon's dot.
+    const std::string full = name != nullptr ? name : "";
+    const std::size_t colon = full.rfind(':');
+    const std::size_t dot = colon == std::string::npos ? std::string::npos : full.find('.', colon);
+    if (dot == std::string::npos || dot + 1 == full.size()) {
+        return std::string();
+    }
+    const std::string server = full.substr(0, dot);
+    Display* display = XOpenDisplay(server.c_str());
+    if (display == nullptr) {
+        return std::string();
+    }
+    const int count = ScreenCount(display);
+    XCloseDisplay(display);
+    return "the X server at " + server + " answers, but has no screen " + full.substr(dot + 1) + " (it has " +
+           (count == 1 ? std::string("screen 0 only") : "screens 0 to " + std::to_string(count - 1)) + ")";
 }
 
 void NoticeLostDisplay()

@@ -17,6 +17,18 @@
 
 namespace {
 
+// WebGL names itself ("WebKit WebGL"); the renderer under it, where the
+// browser offers WEBGL_debug_renderer_info, in memory the caller frees.
+EM_JS(char*, UnmaskedRenderer, (), {
+    const gl = typeof GLctx !== "undefined" ? GLctx : null;
+    if (!gl) {
+        return 0;
+    }
+    const info = gl.getExtension("WEBGL_debug_renderer_info");
+    const name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || "");
+    return stringToNewUTF8(name);
+});
+
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ReadFrom = 0;
 std::set<std::string> Names;
 
@@ -101,4 +113,21 @@ bool GLeeEnabled(const char* extensionName)
         ReadExtensions(context);
     }
     return Names.count(extensionName) != 0;
+}
+
+const char* GLeeRenderer()
+{
+    static EMSCRIPTEN_WEBGL_CONTEXT_HANDLE askedOf = 0;
+    static std::string renderer;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
+    if (context == 0) {
+        return "";
+    }
+    if (context != askedOf) {
+        askedOf = context;
+        char* name = UnmaskedRenderer();
+        renderer = name != nullptr ? name : "";
+        std::free(name);
+    }
+    return renderer.c_str();
 }
