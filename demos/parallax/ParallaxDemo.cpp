@@ -3,12 +3,14 @@
 #include "assets/DataFile.h"
 #include "assets/LoadShader.h"
 #include "assets/TgaImage.h"
+#include "demos/parallax/HeightCorners.h"
 #include "demos/parallax/InfoLog.h"
 #include "geometry/MeshBuilders.h"
 #include "shell/StartupFailure.h"
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -45,8 +47,9 @@ void ReportFileFailure(const char* file, const char* failed)
 }
 
 // Loads one 512 x 512, 32-bit image, found in the working directory or
-// beside the program, into a new texture bound on the active unit. The upload is of a fixed size, so any other image is refused rather
-// than read past its pixels.
+// beside the program, into a new texture bound on the active unit, and
+// keeps its pixels in `image` for the caller to release. The upload is of a
+// fixed size, so any other image is refused rather than read past its pixels.
 bool LoadTexture(TgaImage& image, const char* name, GLuint& texture)
 {
     const std::string found = FindDataFile(name);
@@ -79,7 +82,25 @@ bool LoadTexture(TgaImage& image, const char* name, GLuint& texture)
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    image.Release();
+    return true;
+}
+
+// The march's heights from the loaded normal-and-height image, into a new
+// texture bound on the active unit: nearest filtering, so that a lookup
+// brings one texel's four heights as they are.
+bool MakeHeightTexture(const TgaImage& image, GLuint& texture)
+{
+    std::unique_ptr<std::uint8_t[]> corners(new (std::nothrow) std::uint8_t[HeightCornersBytes(TextureSize)]);
+    if (corners == nullptr) {
+        ReportStartupFailure("cannot allocate the march's heights");
+        return false;
+    }
+    BuildHeightCorners(image.pixels, TextureSize, corners.get());
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, TextureSize, TextureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, corners.get());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return true;
 }
 
@@ -171,9 +192,12 @@ bool ParallaxDemo::Init()
         if (!LoadTexture(image, ParallaxColorTextureFile, colorTexture)) {
             return false;
         }
-        if (!LoadTexture(image, ParallaxNormBumpTextureFile, normBumpTexture)) {
+        image.Release();
+        if (!LoadTexture(image, ParallaxNormBumpTextureFile, normBumpTexture) ||
+            !MakeHeightTexture(image, heightTexture)) {
             return false;
         }
+        image.Release();
     }
 
     std::string vertexSource;
@@ -212,6 +236,13 @@ bool ParallaxDemo::Init()
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, colorTexture);
     glUniform1iARB(location, 0);
+
+    // The march's heights on unit 2, before the normal-and-height image's
+    // unit 1, which stays the active one as every frame has found it.
+    location = glGetUniformLocationARB(program, "TextureHeights");
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, heightTexture);
+    glUniform1iARB(location, 2);
 
     location = glGetUniformLocationARB(program, "TextureNormBump");
     glActiveTexture(GL_TEXTURE1);
@@ -265,6 +296,10 @@ void ParallaxDemo::ReleaseAll()
     if (normBumpTexture != 0) {
         glDeleteTextures(1, &normBumpTexture);
         normBumpTexture = 0;
+    }
+    if (heightTexture != 0) {
+        glDeleteTextures(1, &heightTexture);
+        heightTexture = 0;
     }
 }
 

@@ -85,6 +85,9 @@ public:
     GLhandleARB program = 0;
     GLuint colorTexture = 0;
     GLuint normBumpTexture = 0;
+    // The march's heights (HeightCorners.h), made from the normal-and-height
+    // image, on unit 2 with nearest filtering.
+    GLuint heightTexture = 0;
 
     // The technique chosen with the keys, and whether R shows the reference
     // in its place.

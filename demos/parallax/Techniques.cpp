@@ -173,6 +173,7 @@ GLhandleARB TechniquePrograms::Make(const std::string& line, GLhandleARB inUse)
     glUseProgramObjectARB(program);
     glUniform1iARB(glGetUniformLocationARB(program, "TextureColor"), 0);
     glUniform1iARB(glGetUniformLocationARB(program, "TextureNormBump"), 1);
+    glUniform1iARB(glGetUniformLocationARB(program, "TextureHeights"), 2);
     glUseProgramObjectARB(inUse);
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR) {

@@ -174,12 +174,12 @@ TEST_P(BrightfoldInitFailure, InitFailsAndNamesTheCause)
     // What Init made before it gave up goes with the scene.
     const GLuint colour = scene->colorTexture;
     const GLuint normBump = scene->normBumpTexture;
+    const GLuint heights = scene->heightTexture;
     Stop();
-    if (colour != 0) {
-        EXPECT_FALSE(glIsTexture(colour));
-    }
-    if (normBump != 0) {
-        EXPECT_FALSE(glIsTexture(normBump));
+    for (const GLuint texture : {colour, normBump, heights}) {
+        if (texture != 0) {
+            EXPECT_FALSE(glIsTexture(texture));
+        }
     }
     if (std::string(reason).find("compile") != std::string::npos) {
         EXPECT_NE(printed.find(c.file), std::string::npos) << "the compiler log is printed under the file's name";

@@ -71,11 +71,14 @@ void PrintTo(const Aim& aim, std::ostream* os)
 class BrightfoldQualityAim : public BrightfoldQuality, public ::testing::WithParamInterface<Aim> {};
 
 // Each kind of light a user reaches with the right button, at cameras of the
-// table's kinds but not its positions; the last but one lights the wall from
+// table's kinds but not its positions; the fourth lights the wall from
 // 4 degrees up, across the courses, where the shadow takes more fetches. The
 // shaders before these met none of the aims: light leaked along the joints
 // under a diagonal or low light, and the march's fixed step cap fell apart
-// past 249 pixels.
+// past 249 pixels. The last four, the light below the wall's centre, were at
+// 28.5 - 29.8 dB, the error along the bricks' outlines, before the march's first step of
+// a turn landed on the level surface and a steep light's shadow stopped
+// adding the share of an edge.
 TEST_P(BrightfoldQualityAim, MeetsItsAim)
 {
     const Aim& aim = GetParam();
@@ -93,7 +96,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Aim{"LowLightFromTheOtherSideSidewaysCamera", Placement{-200, 0, -1000, 0}, 30.0, 0.03},
                       Aim{"LightOverTheWall258PixelsUp", Placement{0, -258, -500, 0}, 30.0, 0.03},
                       Aim{"LightLowAcrossTheCourses", Placement{-150, -150, 0, 800}, 30.0, 0.03},
-                      Aim{"StartLight266PixelsSideways", Placement{266, 0, 0, 0}, 27.0, 1.0}),
+                      Aim{"StartLight266PixelsSideways", Placement{266, 0, 0, 0}, 27.0, 1.0},
+                      // The light below the wall's centre, the camera steeply
+                      // below: the bricks' lower walls, lit, meet the far
+                      // edges of the faces below them, which the ray just
+                      // clears or just meets, and the foot of each wall lies
+                      // on the edge of the shadow of the face in front.
+                      Aim{"LightBelowCameraSteeplyBelow", Placement{0, 225, -500, -200}, 30.0, 0.03},
+                      Aim{"LightJustBelowCameraBelow", Placement{0, 180, -500, -100}, 30.0, 0.03},
+                      Aim{"LightBelowAndRightCameraSteeplyBelow", Placement{0, 225, -400, -200}, 30.0, 0.03},
+                      Aim{"LightBelowCameraObliquelyBelow", Placement{-60, 220, -500, -200}, 30.0, 0.03}),
     CaseName());
 
 // The light over the wall, the camera tipped from 249 pixels to 266 one

@@ -335,20 +335,24 @@ TEST_F(BrightfoldScene, ResizeToZeroHeightKeepsOnePixel)
     EXPECT_NEAR(projection[5], 1.0 / std::tan(22.5 * Pi / 180.0), 1e-6);
 }
 
-// Shutdown releases the textures, the mesh and the tangents, and a second
-// one finds nothing to release.
+// Shutdown releases the textures (the march's heights too), the mesh and
+// the tangents, and a second one finds nothing to release.
 TEST_F(BrightfoldScene, ShutdownReleasesEverything)
 {
     WriteSceneFiles(folder, [](float, float) { return Solid(200, 160, 120); }, FlatTop);
     ASSERT_TRUE(Start());
     const GLuint colour = scene->colorTexture;
     const GLuint normBump = scene->normBumpTexture;
+    const GLuint heights = scene->heightTexture;
     EXPECT_TRUE(glIsTexture(colour));
     EXPECT_TRUE(glIsTexture(normBump));
+    EXPECT_TRUE(glIsTexture(heights));
 
     EXPECT_TRUE(scene->Shutdown());
     EXPECT_FALSE(glIsTexture(colour));
     EXPECT_FALSE(glIsTexture(normBump));
+    EXPECT_FALSE(glIsTexture(heights));
+    EXPECT_EQ(scene->heightTexture, 0u);
     EXPECT_EQ(scene->mesh, nullptr);
     EXPECT_EQ(scene->tangents, nullptr);
     EXPECT_EQ(scene->program, 0u);

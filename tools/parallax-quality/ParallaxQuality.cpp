@@ -13,7 +13,7 @@
 //   parallax_quality [--data DIR] [--technique LIST] [--camera DX DY] [--light DX DY]
 //                    [--sweep camera|light --to DX DY [--step N]]
 //                    [--reference DIR] [--supersample N] [--compare DIR | --floor]
-//                    [--density N] [--frames N] [--repetitions N] [--save DIR]
+//                    [--density N] [--frames N] [--repetitions N] [--cpu-time] [--save DIR]
 //
 // --data     folder of the four data files (default: the programs' folder)
 // --technique  one of Brightfold's techniques by its key, 1 to 7, measured
@@ -45,6 +45,9 @@
 // --density  reference samples per texel along the rays (default 8)
 // --frames   timed frames per position and repetition (default 30)
 // --repetitions  timing rounds; the table gives the medians (default 3)
+// --cpu-time frame times as the CPU time the whole process spent on them
+//            (llvmpipe's threads with it) instead of the wall clock's, which
+//            a loaded machine stretches by the waits for a core
 // --save     writes ours-*.ppm, reference-*.ppm and difference-*.ppm (the
 //            difference image Brightfold's D key shows), and
 //            supersampled-*.ppm, for every position
@@ -164,6 +167,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             i += 2;
         } else if (arg == "--floor") {
             options.floor = true;
+        } else if (arg == "--cpu-time") {
+            UseFrameClock(FrameClock::ProcessCpu);
         } else if (arg == "--technique" && left >= 1) {
             if (!ParseTechniques(argv[++i], options.techniques)) {
                 return false;
@@ -297,7 +302,8 @@ void PrintHeading(const Options& options, bool timed, double emptyMs)
         }
     }
     if (timed) {
-        std::printf("; frame times: median of %d rounds of %d frames, empty frame %.2f ms", options.repetitions,
+        std::printf("; frame times%s: median of %d rounds of %d frames, empty frame %.2f ms",
+                    UsedFrameClock() == FrameClock::ProcessCpu ? " (the process's CPU time)" : "", options.repetitions,
                     options.frames, emptyMs);
     }
     std::printf("\n\n");
@@ -440,7 +446,7 @@ int main(int argc, char** argv)
                      "usage: parallax_quality [--data DIR] [--technique LIST] [--camera DX DY] [--light DX DY]\n"
                      "                        [--sweep camera|light --to DX DY [--step N]]\n"
                      "                        [--reference DIR] [--supersample N] [--compare DIR | --floor]\n"
-                     "                        [--density N] [--frames N] [--repetitions N] [--save DIR]\n");
+                     "                        [--density N] [--frames N] [--repetitions N] [--cpu-time] [--save DIR]\n");
         return 2;
     }
 

@@ -6,7 +6,36 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <utility>
+
+namespace {
+
+FrameClock frameClock = FrameClock::Wall;
+
+}  // namespace
+
+void UseFrameClock(FrameClock clock)
+{
+    frameClock = clock;
+}
+
+FrameClock UsedFrameClock()
+{
+    return frameClock;
+}
+
+double FrameClockMilliseconds()
+{
+#ifndef _WIN32
+    if (frameClock == FrameClock::ProcessCpu) {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+    }
+#endif
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 double Median(std::vector<double> values)
 {

@@ -5,7 +5,6 @@
 #include "demos/parallax/ParallaxDemo.h"
 #include "testkit/SceneWindow.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -59,8 +58,18 @@ private:
     StartFields start_;
 };
 
+// What frame times are read from: the wall clock, or the CPU time of the
+// whole process (every thread, llvmpipe's rasterisers with it), which a
+// machine shared with other builds does not stretch while the frame waits
+// for a core. The wall clock unless told otherwise.
+enum class FrameClock { Wall, ProcessCpu };
+void UseFrameClock(FrameClock clock);
+FrameClock UsedFrameClock();
+// The clock's reading in milliseconds, for differences only.
+double FrameClockMilliseconds();
+
 // Median milliseconds of `frames` frames drawn by `draw` and presented,
-// each waited for, after a few untimed ones.
+// each waited for, after a few untimed ones, by the frame clock.
 template <class Draw>
 double MedianFrameMilliseconds(GlTestWindow& window, int frames, Draw draw);
 
@@ -80,11 +89,11 @@ double MedianFrameMilliseconds(GlTestWindow& window, int frames, Draw draw)
     glFinish();
     std::vector<double> times;
     for (int i = 0; i < frames; ++i) {
-        const auto begin = std::chrono::steady_clock::now();
+        const double begin = FrameClockMilliseconds();
         draw();
         window.Swap();
         glFinish();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        times.push_back(FrameClockMilliseconds() - begin);
     }
     return Median(times);
 }

@@ -48,6 +48,8 @@ double ScenePair::FrameMilliseconds(int which, int frames)
     glVertexAttribPointerARB(static_cast<GLuint>(tangent), 3, GL_FLOAT, GL_FALSE, 0, scene.tangents);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene.colorTexture);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, scene.heightTexture);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, scene.normBumpTexture);
     return MedianFrameMilliseconds(window_, frames, [&scene] {

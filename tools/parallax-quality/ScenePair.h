@@ -23,7 +23,7 @@ public:
 
     // Median milliseconds of `frames` frames of scene 0 or 1 (Advance,
     // Render, swap, finish) after a few untimed ones. Its Init's bindings
-    // (the program, the two textures on their units, the tangent array) are
+    // (the program, the three textures on their units, the tangent array) are
     // made again first, as the other scene's Init replaced them.
     double FrameMilliseconds(int which, int frames);
 

@@ -187,10 +187,11 @@ int RunTechniqueTable(SceneWindow<ParallaxDemo>& gl, const TechniqueRun& run)
     }
 
     const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("%d x %d, LP_NUM_THREADS=%s; reference %d samples per texel; PSNR dB against it, frame ms: "
+    std::printf("%d x %d, LP_NUM_THREADS=%s; reference %d samples per texel; PSNR dB against it, frame ms%s: "
                 "median of %d rounds of %d frames, the techniques alternating; empty frame %.2f ms\n\n",
                 gl.window.Width(), gl.window.Height(), threads != nullptr ? threads : "unset", run.density,
-                run.repetitions, run.frames, Median(empty));
+                UsedFrameClock() == FrameClock::ProcessCpu ? " (the process's CPU time)" : "", run.repetitions,
+                run.frames, Median(empty));
     PrintHeader(run.positions);
     for (std::size_t row = 0; row < rows; ++row) {
         std::printf("| %s |", RowName(run.techniques[row]).c_str());
