@@ -16,11 +16,11 @@
 inline constexpr ProgramInfo kPrograms[] = {
     {"Brightfold", "VELKOR - Chapter 5 - Parallax Mapping", 1024, 768,
      "parallax_color_texture.tga parallax_normbump_texture.tga parallax_vert_shad.txt parallax_frag_shad.txt",
-     "parallax-mapped wall: left-drag orbits the camera, right-drag moves the light", kBrightfoldInput},
+     "parallax-mapped wall: a drag orbits the camera, a two-finger or right-button drag moves the light", kBrightfoldInput},
     {"Stampfield", "VELKOR - Chapter 5 - Displacement Mapping", 1024, 768, "",
-     "paint a height map in the lower-left panel with the left button", kStampfieldInput},
+     "paint a height map by dragging over the lower-left panel", kStampfieldInput},
     {"Mirrorcopy", "VELKOR - Chapter 5 - Render To Texture 1", 800, 600, "",
-     "dodecahedron rendered into a texture on a teapot: left/right-drag turn them", kMirrorcopyInput},
+     "dodecahedron rendered into a texture on a teapot: a drag turns the teapot, a two-finger or right-button drag the dodecahedron", kMirrorcopyInput},
 };
 
 // The line of the named program, or null.

@@ -1,6 +1,7 @@
 #include "overlay/Overlay.h"
 
 #include "overlay/BitmapFont.h"
+#include "platform/PageText.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -83,13 +84,24 @@ void Overlay::SetLine(int line, const char* format, ...)
     va_start(arguments, format);
     std::vsnprintf(lines_[line], sizeof lines_[line], format, arguments);
     va_end(arguments);
+    Mirror();
 }
 
 void Overlay::ClearLine(int line)
 {
     if (line >= 0 && line < kLines) {
         lines_[line][0] = '\0';
+        Mirror();
     }
+}
+
+void Overlay::Mirror() const
+{
+    const char* lines[kLines];
+    for (int line = 0; line < kLines; ++line) {
+        lines[line] = lines_[line];
+    }
+    ShowPageText(lines, kLines, shown_);
 }
 
 const char* Overlay::Line(int line) const

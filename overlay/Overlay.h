@@ -1,7 +1,8 @@
 // A few lines of light text on a dark band in the top-left corner of the
 // window, drawn last in a frame: which technique is on, what it costs, and
 // the keys. Hidden, it makes no OpenGL call at all, so a program whose
-// overlay was never shown draws exactly what it drew without one.
+// overlay was never shown draws exactly what it drew without one. Its lines
+// also go to the platform as text (in a browser, the page shows them).
 #pragma once
 
 #include "overlay/HelpPage.h"
@@ -34,8 +35,13 @@ public:
     {
         shown_ = true;
         help_ = false;
+        Mirror();
     }
-    void Toggle() { shown_ = !shown_; }
+    void Toggle()
+    {
+        shown_ = !shown_;
+        Mirror();
+    }
 
     // The help page: every key of the table with its name, drawn in place
     // of the lines while it is on. ToggleHelp shows the overlay with the
@@ -75,6 +81,9 @@ public:
 
 private:
     bool MakeFontTexture();
+    // The lines handed to the platform as text (platform/PageText.h), at
+    // every change, so a page can show them beside the picture.
+    void Mirror() const;
     void DrawText(int width, int height, int bandWidth, int bandHeight, const char* const* lines, int count,
                   int scale);
 

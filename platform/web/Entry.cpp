@@ -6,6 +6,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -17,6 +18,16 @@ EM_JS(void, CloseFrame, (), {
     if (frame) frame.hidden = true;
 });
 
+// The end of the run: exit() ends the runtime (buffered output, the page's
+// notice of the exit code) by throwing emscripten's ExitStatus through the
+// JavaScript that called in. Called from a timer of emscripten's, which
+// takes that for the end it is; thrown through the browser's own promise
+// of a frame, it would reach the console as an error nothing caught.
+void EndRun(void* code)
+{
+    std::exit(static_cast<int>(reinterpret_cast<std::intptr_t>(code)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -25,8 +36,8 @@ int main(int argc, char** argv)
     char commandLine[] = "";
     const int code = WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
     CloseFrame();
-    // exit() rather than a return: once the program has waited on the
-    // browser, main's return reaches no one, and exit also ends the runtime
-    // (buffered output, the page's notice of the exit code).
-    std::exit(code);
+    // Once the program has waited on the browser, main's return reaches no
+    // one: the exit comes next, from a timer.
+    emscripten_async_call(EndRun, reinterpret_cast<void*>(static_cast<std::intptr_t>(code)), 0);
+    return code;
 }

@@ -82,7 +82,15 @@ EM_ASYNC_JS(void, WaitForNextFrame, (), {
     await new Promise(function(resolve) { requestAnimationFrame(function() { resolve(); }); });
 });
 
+// The first frame drawn, as a mark on the page's timeline
+// ("velkor-first-frame", milliseconds from the navigation), which the load
+// benchmark reads.
+EM_JS(void, MarkFirstFrame, (), {
+    if (typeof performance !== "undefined" && performance.mark) performance.mark("velkor-first-frame");
+});
+
 PlatformContext* Current = nullptr;
+bool FrameDrawn = false;
 
 }  // namespace
 
@@ -177,6 +185,10 @@ BOOL SwapBuffers(HDC dc)
 {
     if (dc == nullptr || dc->destroyed) {
         return FALSE;
+    }
+    if (!FrameDrawn) {
+        FrameDrawn = true;
+        MarkFirstFrame();
     }
     WaitForNextFrame();
     return TRUE;

@@ -2,8 +2,11 @@
 // MessageQueue.cpp): the
 // same messages, with the same filtering, as the SDL layer posts. Mouse
 // buttons and movements count only over the client area (the canvas's
-// drawing, scaled as the page shows it), keys anywhere on the page while no
-// message box is open, and the frame's close button is the window's.
+// drawing, scaled as the page shows it), and so do touches, as the mouse
+// they stand for; keys anywhere on the page while no message box is open
+// (but those a focused link or button takes for itself), and the frame's
+// close button is the window's. The page's key buttons post through the
+// same path as the keyboard (velkor_press_key).
 #include "platform/web/Backend.h"
 
 #include <emscripten/emscripten.h>
@@ -17,6 +20,10 @@ namespace {
 using layer::Live;
 
 PlatformWindow* InputWindow = nullptr;
+
+// Keys pressed and not yet released, so that a release the page never saw
+// (it lost the focus meanwhile) is posted when the focus goes.
+bool KeyHeld[256] = {};
 
 // DOM key codes for the keys the layer passes on are the virtual-key codes
 // themselves: letters as upper-case ASCII whatever the shift state, digits
@@ -56,9 +63,9 @@ WPARAM VirtualKey(unsigned long keyCode)
     }
 }
 
-// Keys whose browser default would move the page or the focus under the
-// program (scrolling, tabbing, F1's help page, Firefox's quick find on /);
-// others keep theirs (F5 reloads, F11 and F12 stay the browser's).
+// Keys whose browser default would move the page under the program
+// (scrolling, F1's help page, Firefox's quick find on /); others keep
+// theirs (Tab moves the focus, F5 reloads, F11 and F12 stay the browser's).
 bool TakesDefault(WPARAM key)
 {
     switch (key) {
@@ -66,7 +73,6 @@ bool TakesDefault(WPARAM key)
     case VK_OEM_2:
     case VK_HOME:
     case VK_SPACE:
-    case VK_TAB:
     case VK_BACK:
     case VK_LEFT:
     case VK_RIGHT:
@@ -76,6 +82,24 @@ bool TakesDefault(WPARAM key)
     }
 }
 
+// Whether the focus is on one of the page's links or buttons, which answer
+// Return and Space themselves (and Tab moves the focus on from them).
+EM_JS(int, ControlFocused, (), {
+    var focused = document.activeElement;
+    return focused && focused.matches && focused.matches("a[href], button, input, select, textarea, summary") ? 1 : 0;
+});
+
+// A click or a touch on the canvas gives it the focus, as on any control.
+EM_JS(void, FocusCanvas, (), {
+    var canvas = document.getElementById("canvas");
+    if (canvas && document.activeElement !== canvas) canvas.focus({ preventScroll: true });
+});
+
+bool ControlsKey(WPARAM key)
+{
+    return (key == VK_RETURN || key == VK_SPACE || key == VK_TAB) && ControlFocused() != 0;
+}
+
 EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* event, void* /*data*/)
 {
     PlatformWindow* window = InputWindow;
@@ -83,11 +107,13 @@ EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* event, void* /*data*
         return EM_FALSE;
     }
     const WPARAM key = VirtualKey(event->keyCode);
-    if (key == 0) {
+    if (key == 0 || ControlsKey(key)) {
         return EM_FALSE;
     }
+    const bool down = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
+    KeyHeld[key & 0xFF] = down;
     // The page gives no scan code.
-    layer::PostKey(window, key, eventType == EMSCRIPTEN_EVENT_KEYDOWN, event->repeat != 0, event->altKey != 0, 0);
+    layer::PostKey(window, key, down, event->repeat != 0, event->altKey != 0, 0);
     // With Ctrl or the meta key held the key is the browser's shortcut.
     return (TakesDefault(key) && !event->ctrlKey && !event->metaKey) ? EM_TRUE : EM_FALSE;
 }
@@ -96,7 +122,7 @@ EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* event, void* /*data*
 // element: the drawing buffer is shown scaled to the element's box, keeping
 // its proportions and centred in it (object-fit: contain, as in fullscreen).
 // False outside the shown client area.
-bool ClientPosition(const PlatformWindow* window, const EmscriptenMouseEvent* event, int* x, int* y)
+bool ClientPosition(const PlatformWindow* window, long targetX, long targetY, int* x, int* y)
 {
     double boxWidth = 0.0;
     double boxHeight = 0.0;
@@ -107,8 +133,8 @@ bool ClientPosition(const PlatformWindow* window, const EmscriptenMouseEvent* ev
     const double scale = std::fmin(boxWidth / window->clientWidth, boxHeight / window->clientHeight);
     const double left = (boxWidth - window->clientWidth * scale) / 2.0;
     const double top = (boxHeight - window->clientHeight * scale) / 2.0;
-    const double cx = std::floor((static_cast<double>(event->targetX) - left) / scale);
-    const double cy = std::floor((static_cast<double>(event->targetY) - top) / scale);
+    const double cx = std::floor((static_cast<double>(targetX) - left) / scale);
+    const double cy = std::floor((static_cast<double>(targetY) - top) / scale);
     if (cx < 0.0 || cy < 0.0 || cx >= window->clientWidth || cy >= window->clientHeight) {
         return false;
     }
@@ -143,7 +169,8 @@ EM_BOOL OnMouse(int eventType, const EmscriptenMouseEvent* event, void* /*data*/
     PlatformWindow* window = InputWindow;
     int x = 0;
     int y = 0;
-    if (!Live(window) || webplatform::MessageBoxOpen() || !ClientPosition(window, event, &x, &y)) {
+    if (!Live(window) || webplatform::MessageBoxOpen() ||
+        !ClientPosition(window, event->targetX, event->targetY, &x, &y)) {
         return EM_FALSE;
     }
     if (eventType == EMSCRIPTEN_EVENT_MOUSEMOVE) {
@@ -159,8 +186,122 @@ EM_BOOL OnMouse(int eventType, const EmscriptenMouseEvent* event, void* /*data*/
     default: return EM_FALSE;
     }
     webplatform::Post(window, message, ButtonFlags(event), MAKELPARAM(x, y));
+    if (down) {
+        FocusCanvas();  // the default focusing is taken with the default below
+    }
     // No text selection or drag of the canvas image starts under a drag.
     return EM_TRUE;
+}
+
+// Touches over the canvas as the mouse: one finger is the left button,
+// held from its touch to its lift, a tap a click; as soon as a second
+// finger is down the drag is the right button's, at the fingers' centre,
+// until every finger is lifted. A drag that turns into the right button's
+// ends the left one where it was.
+enum class TouchDrag { None, Left, Right };
+TouchDrag Touching = TouchDrag::None;
+int TouchX = 0;
+int TouchY = 0;
+
+// The centre of the fingers on the canvas (those of this event that are
+// still down), in client pixels; false when none is over the client area.
+bool TouchCentre(const PlatformWindow* window, const EmscriptenTouchEvent* event, bool lifting, int* x, int* y,
+                 int* fingers)
+{
+    double sumX = 0.0;
+    double sumY = 0.0;
+    int count = 0;
+    for (int n = 0; n < event->numTouches; ++n) {
+        const EmscriptenTouchPoint& point = event->touches[n];
+        if (lifting && point.isChanged) {
+            continue;  // this finger is the one going
+        }
+        sumX += static_cast<double>(point.targetX);
+        sumY += static_cast<double>(point.targetY);
+        ++count;
+    }
+    *fingers = count;
+    if (count == 0) {
+        return false;
+    }
+    return ClientPosition(window, static_cast<long>(std::lround(sumX / count)), static_cast<long>(std::lround(sumY / count)),
+                          x, y);
+}
+
+void PostTouchButton(PlatformWindow* window, TouchDrag drag, bool down)
+{
+    const UINT message = drag == TouchDrag::Left ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP)
+                                                 : (down ? WM_RBUTTONDOWN : WM_RBUTTONUP);
+    const WPARAM held = down ? (drag == TouchDrag::Left ? MK_LBUTTON : MK_RBUTTON) : 0;
+    webplatform::Post(window, message, held, MAKELPARAM(TouchX, TouchY));
+}
+
+EM_BOOL OnTouch(int eventType, const EmscriptenTouchEvent* event, void* /*data*/)
+{
+    PlatformWindow* window = InputWindow;
+    if (!Live(window) || webplatform::MessageBoxOpen()) {
+        return EM_FALSE;
+    }
+    const bool lifting = eventType == EMSCRIPTEN_EVENT_TOUCHEND || eventType == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+    int x = TouchX;
+    int y = TouchY;
+    int fingers = 0;
+    const bool over = TouchCentre(window, event, lifting, &x, &y, &fingers);
+    if (eventType == EMSCRIPTEN_EVENT_TOUCHSTART) {
+        FocusCanvas();
+        if (Touching == TouchDrag::None && over) {
+            TouchX = x;
+            TouchY = y;
+            // The pointer comes to the finger first, so a drag measures from there.
+            webplatform::Post(window, WM_MOUSEMOVE, 0, MAKELPARAM(TouchX, TouchY));
+            Touching = fingers >= 2 ? TouchDrag::Right : TouchDrag::Left;
+            PostTouchButton(window, Touching, true);
+        } else if (Touching == TouchDrag::Left && fingers >= 2) {
+            PostTouchButton(window, TouchDrag::Left, false);
+            if (over) {
+                TouchX = x;
+                TouchY = y;
+                webplatform::Post(window, WM_MOUSEMOVE, 0, MAKELPARAM(TouchX, TouchY));
+            }
+            Touching = TouchDrag::Right;
+            PostTouchButton(window, Touching, true);
+        }
+    } else if (eventType == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+        if (Touching != TouchDrag::None && over && (x != TouchX || y != TouchY)) {
+            TouchX = x;
+            TouchY = y;
+            webplatform::Post(window, WM_MOUSEMOVE, Touching == TouchDrag::Left ? MK_LBUTTON : MK_RBUTTON,
+                              MAKELPARAM(TouchX, TouchY));
+        }
+    } else if (lifting && Touching != TouchDrag::None && fingers == 0) {
+        PostTouchButton(window, Touching, false);
+        Touching = TouchDrag::None;
+    } else if (lifting && Touching == TouchDrag::Right && over) {
+        // One of two fingers lifted: the drag goes on from the one left,
+        // without a jump to it.
+        TouchX = x;
+        TouchY = y;
+        webplatform::Post(window, WM_MOUSEMOVE, 0, MAKELPARAM(TouchX, TouchY));
+    }
+    // No scrolling, zooming or mouse events of the browser's own from a
+    // touch on the canvas.
+    return EM_TRUE;
+}
+
+// The page lost the focus (another window, another tab): keys held then are
+// released where the page cannot see it, so their releases are posted now.
+EM_BOOL OnBlur(int /*eventType*/, const EmscriptenFocusEvent* /*event*/, void* /*data*/)
+{
+    PlatformWindow* window = InputWindow;
+    for (int key = 0; key < 256; ++key) {
+        if (KeyHeld[key]) {
+            KeyHeld[key] = false;
+            if (Live(window)) {
+                layer::PostKey(window, static_cast<WPARAM>(key), false, false, false, 0);
+            }
+        }
+    }
+    return EM_FALSE;
 }
 
 EM_BOOL OnClose(int /*eventType*/, const EmscriptenMouseEvent* /*event*/, void* /*data*/)
@@ -198,6 +339,12 @@ void Listen(bool on)
     emscripten_set_mousedown_callback(webplatform::Canvas, nullptr, EM_FALSE, mouse);
     emscripten_set_mouseup_callback(webplatform::Canvas, nullptr, EM_FALSE, mouse);
     emscripten_set_mousemove_callback(webplatform::Canvas, nullptr, EM_FALSE, mouse);
+    const em_touch_callback_func touch = on ? OnTouch : nullptr;
+    emscripten_set_touchstart_callback(webplatform::Canvas, nullptr, EM_FALSE, touch);
+    emscripten_set_touchmove_callback(webplatform::Canvas, nullptr, EM_FALSE, touch);
+    emscripten_set_touchend_callback(webplatform::Canvas, nullptr, EM_FALSE, touch);
+    emscripten_set_touchcancel_callback(webplatform::Canvas, nullptr, EM_FALSE, touch);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, on ? OnBlur : nullptr);
     emscripten_set_click_callback("#window-close", nullptr, EM_FALSE, on ? OnClose : nullptr);
     emscripten_set_webglcontextlost_callback(webplatform::Canvas, nullptr, EM_FALSE, on ? OnContextLost : nullptr);
     SetContextMenu(on ? 0 : 1);
@@ -210,6 +357,7 @@ namespace webplatform {
 void StartInput(PlatformWindow* window)
 {
     InputWindow = window;
+    Touching = TouchDrag::None;
     Listen(true);
 }
 
@@ -220,6 +368,21 @@ void StopInput()
 }
 
 }  // namespace webplatform
+
+// A key button of the page: the key pressed and released, as the keyboard
+// would post them, while the window lives and no message box is open.
+// Returns whether the window took it.
+extern "C" EMSCRIPTEN_KEEPALIVE int velkor_press_key(int key)
+{
+    PlatformWindow* window = InputWindow;
+    if (!Live(window) || webplatform::MessageBoxOpen() || key <= 0 || key > 0xFF ||
+        VirtualKey(static_cast<unsigned long>(key)) != static_cast<WPARAM>(key)) {
+        return 0;
+    }
+    layer::PostKey(window, static_cast<WPARAM>(key), true, false, false, 0);
+    layer::PostKey(window, static_cast<WPARAM>(key), false, false, false, 0);
+    return 1;
+}
 
 BOOL PeekMessageA(MSG* message, HWND /*window*/, UINT /*filterMin*/, UINT /*filterMax*/, UINT remove)
 {

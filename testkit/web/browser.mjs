@@ -9,6 +9,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
+import { PageBase } from './page-base.mjs';
 import { decodePng } from './png.mjs';
 
 // The Chromium to run: VELKOR_CHROMIUM, else the first of these on PATH.
@@ -179,8 +180,9 @@ for (const digit of '0123456789') {
 
 const buttonBits = { none: 0, left: 1, right: 2, middle: 4 };
 
-export class Page {
+export class Page extends PageBase {
   constructor(browser, targetId, sessionId) {
+    super();
     this.browser = browser;
     this.targetId = targetId;
     this.sessionId = sessionId;
@@ -247,31 +249,6 @@ export class Page {
     return result.result.value;
   }
 
-  // Waits until the expression is truthy in the page, and returns its value.
-  async waitFor(expression, { timeout = 30000, what = expression } = {}) {
-    const deadline = Date.now() + timeout;
-    let last;
-    for (;;) {
-      try {
-        last = await this.evaluate(expression);
-        if (last) return last;
-      } catch (error) {
-        last = error.message;
-      }
-      if (Date.now() > deadline) {
-        throw new Error(`waited ${timeout} ms for ${what}; last value ${JSON.stringify(last)}\n${this.describe()}`);
-      }
-      await new Promise((r) => setTimeout(r, 50));
-    }
-  }
-
-  describe() {
-    const parts = [];
-    if (this.console.length) parts.push('console:\n  ' + this.console.slice(-20).join('\n  '));
-    if (this.exceptions.length) parts.push('exceptions:\n  ' + this.exceptions.slice(-5).join('\n  '));
-    return parts.join('\n');
-  }
-
   async key(name, { modifiers = 0 } = {}) {
     const k = keys[name];
     if (!k) throw new Error(`no key named ${name}`);
@@ -298,23 +275,6 @@ export class Page {
     await this.mouseMove(x, y);
     await this.mouseDown(x, y, button);
     await this.mouseUp(x, y, button);
-  }
-
-  // A drag from one page position to another in steps of movement.
-  async drag(from, to, { button = 'left', steps = 10 } = {}) {
-    await this.mouseMove(from[0], from[1]);
-    await this.mouseDown(from[0], from[1], button);
-    for (let i = 1; i <= steps; i++) {
-      await this.mouseMove(from[0] + ((to[0] - from[0]) * i) / steps, from[1] + ((to[1] - from[1]) * i) / steps);
-    }
-    await this.mouseUp(to[0], to[1], button);
-  }
-
-  // The element's box in page coordinates (CSS pixels), or null.
-  async box(selector) {
-    return this.evaluate(`(() => { const e = document.querySelector(${JSON.stringify(selector)});
-      if (!e) return null; const r = e.getBoundingClientRect();
-      return { x: r.left, y: r.top, width: r.width, height: r.height }; })()`);
   }
 
   // What the page shows in the given page rectangle (the whole view when

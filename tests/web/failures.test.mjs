@@ -17,7 +17,7 @@ import { ProgramPage, programDir, programNames, siteDir, withBrowser, withServer
 async function withTestSite(make, fn) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velkor-web-site-'));
   try {
-    make(dir);
+    await make(dir);
     return await withServer(path.join(dir, 'site'), fn);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
@@ -62,14 +62,14 @@ const damages = [
 
 describe('Brightfold with a damaged data file', () => {
   for (const d of damages) {
-    test(`${d.file}: one line naming it, exit code 1`, () => withTestSite((dir) => {
+    test(`${d.file}: one line naming it, exit code 1`, () => withTestSite(async (dir) => {
       const data = path.join(dir, 'data');
       fs.mkdirSync(data);
       for (const file of ['parallax_color_texture.tga', 'parallax_normbump_texture.tga', 'parallax_vert_shad.txt', 'parallax_frag_shad.txt']) {
         fs.copyFileSync(path.join(programDir, file), path.join(data, file));
       }
       d.damage(path.join(data, d.file));
-      buildSite({ binDir: programDir, siteDir: path.join(dir, 'site'), dataDir: data, only: ['Brightfold'] });
+      await buildSite({ binDir: programDir, siteDir: path.join(dir, 'site'), dataDir: data, only: ['Brightfold'] });
     }, (server) => withBrowser({}, async (browser) => {
       const page = await ProgramPage.open(browser, server, 'Brightfold');
       await page.question();
@@ -101,8 +101,8 @@ describe('a lost WebGL context', () => {
   }
 });
 
-test('a page whose program cannot be loaded says so', () => withTestSite((dir) => {
-  buildSite({ binDir: programDir, siteDir: path.join(dir, 'site'), only: ['Stampfield'] });
+test('a page whose program cannot be loaded says so', () => withTestSite(async (dir) => {
+  await buildSite({ binDir: programDir, siteDir: path.join(dir, 'site'), only: ['Stampfield'] });
   fs.rmSync(path.join(dir, 'site', 'Stampfield.wasm'));
 }, (server) => withBrowser({}, async (browser) => {
   const page = await ProgramPage.open(browser, server, 'Stampfield');

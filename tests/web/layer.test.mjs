@@ -19,9 +19,9 @@ const probes = {
 };
 
 let site;
-before(() => {
+before(async () => {
   site = fs.mkdtempSync(path.join(os.tmpdir(), 'velkor-probes-'));
-  buildSite({ binDir: process.env.VELKOR_WEB_PROBES || path.resolve('build-web/tests/web'), siteDir: site, programs: Object.values(probes) });
+  await buildSite({ binDir: process.env.VELKOR_WEB_PROBES || path.resolve('build-web/tests/web'), siteDir: site, programs: Object.values(probes) });
 });
 after(() => fs.rmSync(site, { recursive: true, force: true }));
 

@@ -1,14 +1,15 @@
-// The three programs' pages in headless Chromium, answered No: the first
-// frames' colours and shapes, each program's drags with DevTools mouse
-// input, its technique keys with DevTools key input, and the ends by Escape
-// and by the window's close button, with exit code 0. The same checks as
-// the Linux programs' tests under X.
+// The three programs' pages in headless Chromium (web_programs) and Firefox
+// (web_programs_firefox), answered No: the first frames' colours and
+// shapes, each program's drags with DevTools (or WebDriver) mouse input,
+// its technique keys with key input, and the ends by Escape and by the
+// window's close button, with exit code 0 and nothing in the console. The
+// same checks as the Linux programs' tests under X.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 
-import { ProgramPage, colours, siteDir, withBrowser, withServer } from '../support/web/program-page.mjs';
+import { ProgramPage, chromiumOnly, colours, inFirefox, siteDir, withBrowser, withServer } from '../support/web/program-page.mjs';
 
 // Where the wall is, and how much of it is lit brick red.
 function wall(frame) {
@@ -185,8 +186,11 @@ describe('Brightfold', () => {
     const textureOnly = await line(0, '1: Texture only', 'the texture alone');
     await page.key('7');
     for (let n = 0; n < 7; n++) await page.key('[');
-    const flat = await line(5, 'depth 0 (flat), steps x1 of 1-2 a texel', 'the flat relief');
-    assert.ok(outsideTheBand(flat, textureOnly, 2) < 100, 'flat, 7 draws the texture alone');
+    // Firefox's capture can show the frame with the last line before the
+    // picture has settled: the wait is for both.
+    await line(5, 'depth 0 (flat), steps x1 of 1-2 a texel', 'the flat relief');
+    await page.captureUntil((f) => lineLength(f, 5) === 'depth 0 (flat), steps x1 of 1-2 a texel'.length &&
+      outsideTheBand(f, textureOnly, 2) < 100, { what: 'flat, 7 drawing the texture alone' });
     for (let n = 0; n < 7; n++) await page.key(']');
     await page.key('-');
     await line(5, 'depth 14 texels, steps x1/2 of 1-2 a texel', 'half the steps');
@@ -348,7 +352,8 @@ describe('Stampfield', () => {
   // A browser without float textures: 2 is refused with the line the
   // desktop gives and the grid stays the CPU's; C clears a stroke; H hides
   // the overlay.
-  test('without float textures 2 is refused with a line, C clears the map, H hides the overlay', () => withProgram('Stampfield', async (page) => {
+  test('without float textures 2 is refused with a line, C clears the map, H hides the overlay',
+    { skip: chromiumOnly('a WebGL without OES_texture_float') }, () => withProgram('Stampfield', async (page) => {
     await page.captureUntil((f) => f.count(colours.gridBlue) > 50000, { what: 'the blue grid' });
     await page.key('2');
     await page.captureUntil((f) => lineLength(f, 4) === 'key 2 refused: no float textures here'.length,
@@ -446,10 +451,16 @@ describe('Mirrorcopy', () => {
       (n >= 'to texture 0.000 ms, CPU, software GL'.length && n <= 'to texture 000.000 ms, CPU, software GL'.length);
   };
   const cpuTimer = (f) => lineLength(f, 1) >= 'to texture 0.000 ms, CPU with glFinish'.length;
+  // Firefox offers no timer queries to pages: there the CPU times the copy.
   for (const { timer, cost, hideExtensions } of [
-    { timer: 'the GPU timer', cost: gpuTimer, hideExtensions: [] },
+    { timer: 'the GPU timer', cost: inFirefox ? cpuTimer : gpuTimer, hideExtensions: [] },
     { timer: 'the CPU clock, without timer queries', cost: cpuTimer, hideExtensions: ['EXT_disjoint_timer_query'] }]) {
-    test(`keys choose the copy path, timed by ${timer}, and H hides the overlay`, () => withProgram('Mirrorcopy', async (page) => {
+    const skip = hideExtensions.length ? chromiumOnly('a WebGL without EXT_disjoint_timer_query') : false;
+    test(`keys choose the copy path, timed by ${timer}, and H hides the overlay`, { skip }, () => withProgram('Mirrorcopy', async (page) => {
+      if (inFirefox) {
+        assert.equal(await page.page.evaluate(`!!document.createElement('canvas').getContext('webgl').getExtension('EXT_disjoint_timer_query')`),
+          false, 'Firefox now offers timer queries: this test should expect the GPU timer there');
+      }
       await page.captureUntil(teapotShown, { what: 'the teapot' });
       for (const [key, line] of [['3', '3: glCopyTexSubImage2D'], ['4', '4: Framebuffer object'],
                                  ['2', '2: glTexSubImage2D from glReadPixels'], ['1', '1: glTexImage2D from glReadPixels']]) {

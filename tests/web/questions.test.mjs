@@ -3,11 +3,13 @@
 // on Yes answering Yes. Yes makes the canvas the fullscreen element with
 // mouse positions mapped to the client area; a browser that refuses
 // fullscreen (a page in a frame without the permission) gets the error box,
-// and the program runs windowed.
+// and the program runs windowed. Escape in fullscreen as each browser takes
+// it (ProgramPage.escapeFromFullscreen): Chromium's is the program's,
+// Firefox's first leaves fullscreen.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
-import { ProgramPage, colours, program, programNames, siteDir, withBrowser, withServer } from '../support/web/program-page.mjs';
+import { ProgramPage, chromiumOnly, colours, program, programNames, siteDir, withBrowser, withServer } from '../support/web/program-page.mjs';
 
 const names = programNames();
 
@@ -72,11 +74,8 @@ describe('fullscreen', () => {
     const frame = await page.captureUntil((f) => f.pixel(75, y)[0] > 150, { what: 'the stroke under the pointer' });
     assert.equal(frame.pixel(20, 768 - 20)[0], 0, 'nowhere else');
 
-    await page.watchFullscreenExit();
-    const end = await page.pressUntilEnded('Escape');
+    const end = await page.escapeFromFullscreen();
     assert.equal(end.code, 0);
-    await page.page.waitFor(`document.fullscreenElement === null && window.fullscreenLeftWhile !== null`, { what: 'the display given back' });
-    assert.equal(await page.page.evaluate('window.fullscreenLeftWhile'), 'ended', 'Escape reached the program, not only the browser');
   }));
 
   // Every page's Yes: the first frames fullscreen, and Escape ending the run
@@ -92,10 +91,7 @@ describe('fullscreen', () => {
       const lit = await page.captureUntil((f) => f.count((c) => !colours.background(c), [0, 0, f.width, f.height]) > f.width * f.height / 10,
         { what: 'frames, fullscreen' });
       assert.ok(lit);
-      await page.watchFullscreenExit();
-      assert.equal((await page.pressUntilEnded('Escape')).code, 0);
-      await page.page.waitFor(`window.fullscreenLeftWhile !== null`, { what: 'fullscreen left' });
-      assert.equal(await page.page.evaluate('window.fullscreenLeftWhile'), 'ended');
+      assert.equal((await page.escapeFromFullscreen()).code, 0);
     }));
   }
 
@@ -104,17 +100,14 @@ describe('fullscreen', () => {
     await page.clickButton('Yes');
     await page.waitForWindow();
     assert.equal((await page.geometry()).fullscreen, true);
-    await page.watchFullscreenExit();
-    assert.equal((await page.pressUntilEnded('Escape')).code, 0);
-    await page.page.waitFor(`window.fullscreenLeftWhile !== null`, { what: 'fullscreen left' });
-    assert.equal(await page.page.evaluate('window.fullscreenLeftWhile'), 'ended');
+    assert.equal((await page.escapeFromFullscreen()).code, 0);
     assert.deepEqual(await page.errorLines(), []);
   }));
 
   // In a frame that may not go fullscreen the request is refused: the error
   // box with the platform's default caption, then a window, as on a display
   // without the mode. A key held down from the question answers nothing more.
-  test('a refusal shows the error box and runs windowed', () => withServer(siteDir, (server) => withBrowser({}, async (browser) => {
+  test('a refusal shows the error box and runs windowed', { skip: chromiumOnly('a key held down (DevTools key events)') }, () => withServer(siteDir, (server) => withBrowser({}, async (browser) => {
     const tab = await browser.newPage(server.url + 'frame.html');
     const inner = `document.getElementById('program').contentDocument`;
     await tab.waitFor(`${inner} && ${inner}.querySelector('dialog.message-box[open]') !== null`, { what: 'the question' });

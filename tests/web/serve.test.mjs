@@ -1,22 +1,28 @@
 // tools/web-serve: it prints the address it serves the site on, serves the
 // site's files with their types, nothing outside the site, and stops on
-// SIGTERM.
+// SIGTERM; it compresses with gzip for a client that takes it, and answers
+// a copy the client still has with 304 and no body.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
+import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { test } from 'node:test';
+import zlib from 'node:zlib';
+
+import { serve } from '../../tools/web/server.mjs';
 
 import { siteDir } from '../support/web/program-page.mjs';
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 
-function get(url) {
+function get(url, headers = {}) {
   return new Promise((resolve, reject) => {
-    http.get(url, (response) => {
+    http.get(url, { headers }, (response) => {
       const chunks = [];
       response.on('data', (chunk) => chunks.push(chunk));
-      response.on('end', () => resolve({ status: response.statusCode, type: response.headers['content-type'], body: Buffer.concat(chunks) }));
+      response.on('end', () => resolve({ status: response.statusCode, type: response.headers['content-type'],
+        headers: response.headers, body: Buffer.concat(chunks) }));
     }).on('error', reject);
   });
 }
@@ -66,4 +72,46 @@ test('web-serve serves the site on 127.0.0.1 and nothing outside it', async () =
   }
   const code = await new Promise((resolve) => (child.exitCode !== null ? resolve(child.exitCode) : child.once('exit', resolve)));
   assert.equal(code, 0);
+});
+
+// Every file as sent is the file: compressed where the client takes gzip
+// (and the type gains from it), plain where it does not or asks q=0; a
+// copy that is still the file's gets 304 and no body, a changed file 200.
+test('web-serve compresses and lets the browser keep what has not changed', async () => {
+  const site = fs.mkdtempSync(path.join(siteDir, '..', 'serve-test-'));
+  fs.writeFileSync(path.join(site, 'index.html'), '<!doctype html><title>t</title>' + 'brick '.repeat(2000));
+  fs.copyFileSync(path.join(siteDir, 'Mirrorcopy.wasm'), path.join(site, 'Mirrorcopy.wasm'));
+  fs.copyFileSync(path.join(siteDir, 'pictures', 'mirrorcopy.png'), path.join(site, 'mirrorcopy.png'));
+  const server = await serve(site);
+  try {
+    for (const [file, accept, gzip] of [
+      ['Mirrorcopy.wasm', 'gzip, deflate, br', true],
+      ['index.html', 'br;q=1.0, gzip;q=0.8', true],
+      ['index.html', 'gzip;q=0', false],
+      ['index.html', '', false],
+      ['mirrorcopy.png', 'gzip', false],
+    ]) {
+      const response = await get(server.url + file, accept ? { 'Accept-Encoding': accept } : {});
+      assert.equal(response.status, 200, file);
+      assert.equal(response.headers['content-encoding'], gzip ? 'gzip' : undefined, `${file} with "${accept}"`);
+      const body = gzip ? zlib.gunzipSync(response.body) : response.body;
+      assert.ok(body.equals(fs.readFileSync(path.join(site, file))), `${file} as sent is not the file`);
+      if (gzip) assert.ok(response.body.length < body.length, `${file} not smaller`);
+      assert.equal(Number(response.headers['content-length']), response.body.length);
+      assert.equal(response.headers['cache-control'], 'no-cache');
+      assert.ok(response.headers.etag && response.headers['last-modified'], `${file}: no validators`);
+
+      const again = await get(server.url + file, { 'Accept-Encoding': accept, 'If-None-Match': response.headers.etag });
+      assert.equal(again.status, 304, `${file}: a kept copy downloaded again`);
+      assert.equal(again.body.length, 0);
+    }
+    const before = await get(server.url + 'index.html', { 'Accept-Encoding': 'gzip' });
+    fs.writeFileSync(path.join(site, 'index.html'), '<!doctype html><title>changed</title>');
+    const changed = await get(server.url + 'index.html', { 'Accept-Encoding': 'gzip', 'If-None-Match': before.headers.etag });
+    assert.equal(changed.status, 200, 'a changed file answered 304');
+    assert.equal(zlib.gunzipSync(changed.body).toString(), '<!doctype html><title>changed</title>');
+  } finally {
+    await server.close();
+    fs.rmSync(site, { recursive: true, force: true });
+  }
 });

@@ -8,7 +8,7 @@ if (!binDir || !siteDir || !version) {
   process.exit(2);
 }
 try {
-  const programs = buildSite({ binDir, siteDir, version });
+  const programs = await buildSite({ binDir, siteDir, version });
   console.error(`make-site: ${programs.map((p) => p.name).join(', ')} in ${siteDir}`);
 } catch (error) {
   console.error(`make-site: ${error.message}`);

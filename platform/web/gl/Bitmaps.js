@@ -43,6 +43,7 @@ var LibraryVelkorBitmaps = {
         textures: {},
         caps: {},
         viewport: Array.from(gl.getParameter(0x0BA2 /* GL_VIEWPORT */)),
+        framebuffer: gl.getParameter(0x8CA6 /* GL_FRAMEBUFFER_BINDING */),
         attribute: null,  // the draw's vertex attribute: { enabled, pointer: [buffer, size, type, normalized, stride, offset] }
       };
       var units = gl.getParameter(0x8B4D /* GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS */);
@@ -63,6 +64,7 @@ var LibraryVelkorBitmaps = {
       var bitmaps = {
         gl: gl, raw: raw, shadow: shadow, attributeIndex: index,
         maxViewport: Array.from(gl.getParameter(0x0D3A /* GL_MAX_VIEWPORT_DIMS */)),
+        target: [0, 0],                // the viewport of the waiting quads' draw
         program: null, colourLocation: null, samplerLocation: null, samplerUnit: -1, buffer: null,
         atlas: null, glyphs: new Map(), shelfX: 0, shelfY: 0, shelfHeight: 0,
         uploads: [],                   // glyph images waiting to go into the texture, at the next draw
@@ -80,6 +82,7 @@ var LibraryVelkorBitmaps = {
         enable: function(cap) { if (cap in shadow.caps) shadow.caps[cap] = true; },
         disable: function(cap) { if (cap in shadow.caps) shadow.caps[cap] = false; },
         viewport: function(x, y, width, height) { shadow.viewport = [x, y, width, height]; },
+        bindFramebuffer: function(target, framebuffer) { shadow.framebuffer = framebuffer; },
         enableVertexAttribArray: function(i) { if (i == index) shadow.attribute.enabled = true; },
         disableVertexAttribArray: function(i) { if (i == index) shadow.attribute.enabled = false; },
         vertexAttribPointer: function(i, size, type, normalized, stride, offset) {
@@ -93,6 +96,7 @@ var LibraryVelkorBitmaps = {
           if (shadow.arrayBuffer === buffer) shadow.arrayBuffer = null;
           if (shadow.attribute.pointer[0] === buffer) shadow.attribute.pointer[0] = null;
         },
+        deleteFramebuffer: function(framebuffer) { if (shadow.framebuffer === framebuffer) shadow.framebuffer = null; },
         deleteProgram: function(program) { if (shadow.program === program) shadow.deletedProgram = program; },
       };
       for (var name in gl) {
@@ -213,14 +217,21 @@ var LibraryVelkorBitmaps = {
     // A quad over window pixels [left, left + width) x [bottom, bottom +
     // height) showing texels from (s, t) of a texture of that size, in the
     // colour; drawn with those before it unless the texture or the colour
-    // differs. Clip coordinates are against a viewport of the largest size
-    // from the window's corner, so that no part of a bitmap is clipped away
-    // that the window shows.
+    // differs. Clip coordinates are against a viewport over the whole
+    // drawing buffer from the window's corner, so that no part of a bitmap
+    // is clipped away that the window shows (and no browser warns of a
+    // viewport beyond what it draws to); into a framebuffer object, whose
+    // size only a query would tell, against the largest viewport.
     queue: function(bitmaps, left, bottom, width, height, texture, textureSize, s, t, colour) {
+      var gl = bitmaps.gl;
+      var target = bitmaps.shadow.framebuffer ? bitmaps.maxViewport
+                                              : [gl.drawingBufferWidth, gl.drawingBufferHeight];
       if (bitmaps.count && (bitmaps.texture !== texture ||
-                            bitmaps.colour.some(function(c, i) { return c !== colour[i]; }))) {
+                            bitmaps.colour.some(function(c, i) { return c !== colour[i]; }) ||
+                            bitmaps.target[0] !== target[0] || bitmaps.target[1] !== target[1])) {
         VelkorBitmaps.draw(bitmaps);
       }
+      bitmaps.target = target;
       bitmaps.texture = texture;
       bitmaps.textureSize = textureSize;
       bitmaps.colour = colour;
@@ -230,8 +241,8 @@ var LibraryVelkorBitmaps = {
         grown.set(bitmaps.vertices);
         bitmaps.vertices = grown;
       }
-      var sx = 2 / bitmaps.maxViewport[0];
-      var sy = 2 / bitmaps.maxViewport[1];
+      var sx = 2 / target[0];
+      var sy = 2 / target[1];
       var x0 = left * sx - 1, x1 = (left + width) * sx - 1;
       var y0 = bottom * sy - 1, y1 = (bottom + height) * sy - 1;
       var s0 = s / textureSize[0], s1 = (s + width) / textureSize[0];
@@ -283,7 +294,7 @@ var LibraryVelkorBitmaps = {
       var index = bitmaps.attributeIndex;
       raw.vertexAttribPointer.call(gl, index, 4, 0x1406 /* GL_FLOAT */, false, 0, 0);
       raw.enableVertexAttribArray.call(gl, index);
-      raw.viewport.call(gl, 0, 0, bitmaps.maxViewport[0], bitmaps.maxViewport[1]);
+      raw.viewport.call(gl, 0, 0, bitmaps.target[0], bitmaps.target[1]);
       raw.drawArrays.call(gl, 0x0004 /* GL_TRIANGLES */, 0, count * 6);
 
       var v = shadow.viewport;

@@ -35,6 +35,9 @@
  *   gl*FramebufferEXT, GL_EXT_framebuffer_object, which the emulation names
  *   gl*RenderbufferEXT among its extensions but leaves out: WebGL's own
  *                      framebuffer objects, which are that extension's
+ *   (the emulation's own draws)  no attribute call for a location -1
+ *                      (an attribute its shader does not use), which WebGL
+ *                      warns of at every draw
  *   glGenQueries,      OpenGL 1.5's query objects for GL_ARB_timer_query's
  *   glBeginQuery, ...  GL_TIME_ELAPSED, over EXT_disjoint_timer_query where
  *                      the browser offers it; without it, an OpenGL error,
@@ -217,6 +220,35 @@ var LibraryVelkorGL = {
       GLctx.vertexAttrib3f(location, state.normal[0], state.normal[1], state.normal[2]);
     },
 
+    // The emulation's draws set the attributes of its fixed-function shader
+    // by their locations, -1 for one the shader does not use (a_color under
+    // GL_REPLACE, a_normal without lighting), which WebGL answers with a
+    // warning each (Firefox prints them). Inside a draw of the emulation
+    // (GLImmediate.flush) such a call does nothing; a program's own call
+    // with -1 still gets WebGL's error, as OpenGL gives it.
+    emulating: 0,
+    skipInactiveAttributes: function() {
+      if (!GLImmediate.velkorFlush) {
+        GLImmediate.velkorFlush = GLImmediate.flush;
+        GLImmediate.flush = function() {
+          VelkorGL.emulating++;
+          try {
+            return GLImmediate.velkorFlush.apply(GLImmediate, arguments);
+          } finally {
+            VelkorGL.emulating--;
+          }
+        };
+      }
+      ['vertexAttribPointer', 'enableVertexAttribArray', 'disableVertexAttribArray', 'vertexAttrib4fv',
+       'vertexAttrib4f', 'vertexAttrib3f'].forEach(function(name) {
+        var call = GLctx[name];
+        GLctx[name] = function(index) {
+          if (VelkorGL.emulating && !(index >= 0)) return;
+          return call.apply(GLctx, arguments);
+        };
+      });
+    },
+
     // The emulation lays planar client arrays out again in one buffer of its
     // own and points each attribute at its copy, copying only when the
     // arrays were specified anew. A later draw from the same arrays that
@@ -249,6 +281,7 @@ var LibraryVelkorGL = {
     GLctx.shaderSource = function(shader, source) {
       shaderSource.call(GLctx, shader, VelkorGL.precisionFirst(source));
     };
+    VelkorGL.skipInactiveAttributes();
     // Name 0 of GL_TEXTURE_2D: one texture, bound on every unit at the start.
     state.defaultTexture2D = GLctx.createTexture();
     state.textureUnits = GLctx.getParameter(0x8B4D /* GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS */);

@@ -1,12 +1,14 @@
-// A program's page in headless Chromium, as the web tests drive it: the
-// start-up question, the window (the canvas in its frame), client pixels
-// mapped to page positions for DevTools input, captures of the client area,
-// and the end the page shows ("PROGRAM ended (exit code N)").
+// A program's page in headless Chromium, or in headless Firefox when
+// VELKOR_BROWSER is "firefox", as the web tests drive it: the start-up
+// question, the window (the canvas in its frame), client pixels mapped to
+// page positions for DevTools (or WebDriver) input, captures of the client
+// area, and the end the page shows ("PROGRAM ended (exit code N)").
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
 import { Browser } from '../../../testkit/web/browser.mjs';
+import { FirefoxBrowser } from '../../../testkit/web/firefox.mjs';
 import { serve } from '../../../tools/web/server.mjs';
 import { readProgramTable } from '../../../tools/web/site.mjs';
 
@@ -44,9 +46,16 @@ export async function withServer(dir, fn, extra = {}) {
   }
 }
 
+// The browser the suites run in: "chromium" (the default) or "firefox".
+export const browserName = process.env.VELKOR_BROWSER || 'chromium';
+export const inFirefox = browserName === 'firefox';
+// For a test that needs what only Chromium's DevTools offer: the reason it
+// is skipped in Firefox, or false.
+export const chromiumOnly = (what) => (inFirefox ? `needs Chromium's DevTools: ${what}` : false);
+
 // A browser for the length of fn(browser), closed after even on failure.
 export async function withBrowser(options, fn) {
-  const browser = await Browser.launch(options);
+  const browser = inFirefox ? await FirefoxBrowser.launch(options) : await Browser.launch(options);
   try {
     return await fn(browser);
   } finally {
@@ -64,6 +73,7 @@ export class ProgramPage {
   static async open(browser, server, name, { query = '', url = null, info = null, hideExtensions = [] } = {}) {
     const page = await browser.newPage();
     if (hideExtensions.length > 0) {
+      assert.ok(!page.firefox, 'hiding WebGL extensions needs Chromium\'s DevTools');
       await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `(() => {
         const hidden = new Set(${JSON.stringify(hideExtensions)});
         const proto = WebGLRenderingContext.prototype;
@@ -145,7 +155,10 @@ export class ProgramPage {
   // height, pixel(x, y) } with y from the top, as the program draws it.
   async capture() {
     const g = await this.geometry();
-    const view = await this.page.evaluate('[innerWidth, innerHeight, scrollX, scrollY]');
+    const view = await this.page.evaluate('[innerWidth, innerHeight, scrollX, scrollY, devicePixelRatio]');
+    // A screenshot has the device's pixels: devicePixelRatio of them a CSS
+    // pixel (Firefox's WebDriver screenshots are taken at CSS pixels here).
+    const dpr = this.page.firefox ? 1 : view[4];
     assert.ok(g.left >= 0 && g.top >= 0 && g.left + g.drawWidth * g.scale <= view[0] + 0.5 &&
               g.top + g.drawHeight * g.scale <= view[1] + 0.5, 'the client area is not all in the browser\'s view');
     // The clip is in document coordinates, the box in the view's.
@@ -156,8 +169,8 @@ export class ProgramPage {
     return {
       width,
       height,
-      pixel: (x, y) => image.pixel(Math.min(image.width - 1, Math.floor((x + 0.5) * g.scale)),
-                                   Math.min(image.height - 1, Math.floor((y + 0.5) * g.scale))),
+      pixel: (x, y) => image.pixel(Math.min(image.width - 1, Math.floor((x + 0.5) * g.scale * dpr)),
+                                   Math.min(image.height - 1, Math.floor((y + 0.5) * g.scale * dpr))),
       count(test, area = [0, 0, width, height]) {
         let n = 0;
         for (let yy = area[1]; yy < area[3]; yy++) {
@@ -236,7 +249,29 @@ export class ProgramPage {
       }); return true; })()`);
   }
 
+  // Escape in fullscreen, as each browser takes it. Chromium lets the page
+  // have the key: Escape ends the run, and its end leaves fullscreen.
+  // Firefox keeps the first Escape for itself and leaves fullscreen: the
+  // program runs on in its window, and the next Escape ends it. The end.
+  async escapeFromFullscreen() {
+    await this.watchFullscreenExit();
+    if (!this.page.firefox) {
+      const end = await this.pressUntilEnded('Escape');
+      await this.page.waitFor(`document.fullscreenElement === null && window.fullscreenLeftWhile !== null`, { what: 'the display given back' });
+      assert.equal(await this.page.evaluate('window.fullscreenLeftWhile'), 'ended', 'Escape reached only the browser, not the program');
+      return end;
+    }
+    await this.key('Escape');
+    await this.page.waitFor(`document.fullscreenElement === null && window.fullscreenLeftWhile !== null`, { what: 'fullscreen left' });
+    assert.equal(await this.page.evaluate('window.fullscreenLeftWhile'), 'running', 'Firefox\'s first Escape reached the program');
+    await this.frames(5);
+    assert.equal(await this.page.evaluate('document.body.dataset.state'), 'running', 'the program did not run on in its window');
+    await this.key('Escape');
+    return this.ended();
+  }
+
   // Escape, then the end: exit code 0, the line, the window gone, nothing on stderr.
+  // ... and no error in the browser's console.
   async expectCleanEnd(how = () => this.key('Escape')) {
     await how();
     const end = await this.ended();
@@ -244,6 +279,15 @@ export class ProgramPage {
     assert.match(end.status, new RegExp(`^${this.info.name} ended \\(exit code 0\\)`));
     assert.equal(end.windowShown, false);
     assert.deepEqual(await this.errorLines(), []);
+    await sleep(200);  // an error thrown at the end reaches the console after it
+    assert.deepEqual(this.page.exceptions, [], 'errors in the console');
+    // Firefox prints what WebGL warns of (an attribute at an invalid
+    // index, say); the programs give it nothing to warn of, but for its
+    // notes on speed (a texture it clears before a partial upload).
+    const speedNotes = /This may be slow|is incurring lazy initialization/;
+    if (this.page.firefox) {
+      assert.deepEqual([...new Set(this.page.webglWarnings.filter((w) => !speedNotes.test(w)))], [], 'WebGL warnings');
+    }
   }
 
   async close() {
