@@ -127,6 +127,16 @@ void TimeAgainstFloor(benchmark::State& state, ProgramBlock programBlock, FloorB
     state.counters["ratio"] = Median(ratios);
 }
 
+// A block of a started scene's frames, as the frame loop runs them.
+template <class Scene>
+double SceneBlock(SceneWindow<Scene>& gl)
+{
+    return MedianFrameMilliseconds(gl.window, kBlock, [&gl] {
+        gl.scene->Advance(1.0 / 60.0);
+        gl.scene->Render();
+    });
+}
+
 // Brightfold's floor: the scene itself, started from a folder whose shaders
 // fetch the colour image once, beside Brightfold in the one context
 // (ScenePair). It must cover the wall's pixels: wherever Brightfold's first
@@ -198,13 +208,7 @@ void StampfieldFloorFrames(benchmark::State& state, const ProgramInfo* program)
     }
     double clock = 0.0;
     TimeAgainstFloor(
-        state,
-        [&gl] {
-            return MedianFrameMilliseconds(gl.window, kBlock, [&gl] {
-                gl.scene->Advance(1.0 / 60.0);
-                gl.scene->Render();
-            });
-        },
+        state, [&gl] { return SceneBlock(gl); },
         [&gl, &floor, &clock, program] {
             return MedianFrameMilliseconds(gl.window, kBlock, [&floor, &clock, program] {
                 clock += 1.0 / 60.0;
@@ -226,13 +230,7 @@ void MirrorcopyFloorFrames(benchmark::State& state, const ProgramInfo* program)
     }
     MirrorcopyFloor floor;
     TimeAgainstFloor(
-        state,
-        [&gl] {
-            return MedianFrameMilliseconds(gl.window, kBlock, [&gl] {
-                gl.scene->Advance(1.0 / 60.0);
-                gl.scene->Render();
-            });
-        },
+        state, [&gl] { return SceneBlock(gl); },
         [&gl, &floor] { return MedianFrameMilliseconds(gl.window, kBlock, [&floor] { floor.Render(); }); });
 }
 
