@@ -16,6 +16,8 @@
 #include "testkit/SceneWindow.h"
 #include "testkit/TempFolder.h"
 #include "tools/parallax-quality/FrameMetrics.h"
+#include "tools/parallax-quality/QualityScene.h"
+#include "tools/parallax-quality/ScenePair.h"
 #include "tools/parallax-quality/WallFloor.h"
 
 #include <benchmark/benchmark.h>
@@ -23,6 +25,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -82,9 +85,62 @@ void EmptyFrames(benchmark::State& state, int width, int height)
     CountFrames(state);
 }
 
+void StartGlutBeforeInit()
+{
+    StartGlut();
+}
+
+// A program's frames and its floor's in turn, in blocks of kBlock frames
+// each waited for, which of the two goes first alternating; an iteration
+// is one block of each, so that a change of load on the shared machine
+// falls on both alike. Its counters are the program's frame, the floor's
+// and the ratio of the two, medians over the iterations. An iteration is
+// some twenty frames, so a repetition runs for kFloorSeconds of wall clock
+// whatever the run's minimum time: enough pairs for a median that holds.
+constexpr int kBlock = 10;
+constexpr double kFloorSeconds = 2.0;
+
+template <class ProgramBlock, class FloorBlock>
+void TimeAgainstFloor(benchmark::State& state, ProgramBlock programBlock, FloorBlock floorBlock)
+{
+    std::vector<double> frames, floors, ratios;
+    bool floorFirst = false;
+    for (auto _ : state) {
+        double programMs = 0.0;
+        double floorMs = 0.0;
+        if (floorFirst) {
+            floorMs = floorBlock();
+            programMs = programBlock();
+        } else {
+            programMs = programBlock();
+            floorMs = floorBlock();
+        }
+        floorFirst = !floorFirst;
+        frames.push_back(programMs);
+        floors.push_back(floorMs);
+        if (floorMs > 0.0) {
+            ratios.push_back(programMs / floorMs);
+        }
+    }
+    state.counters["frame_ms"] = Median(frames);
+    state.counters["floor_ms"] = Median(floors);
+    state.counters["ratio"] = Median(ratios);
+}
+
+// A block of a started scene's frames, as the frame loop runs them.
+template <class Scene>
+double SceneBlock(SceneWindow<Scene>& gl)
+{
+    return MedianFrameMilliseconds(gl.window, kBlock, [&gl] {
+        gl.scene->Advance(1.0 / 60.0);
+        gl.scene->Render();
+    });
+}
+
 // Brightfold's floor: the scene itself, started from a folder whose shaders
-// fetch the colour image once. It must cover the wall's pixels: wherever
-// Brightfold's first frame shows the wall, the floor's does.
+// fetch the colour image once, beside Brightfold in the one context
+// (ScenePair). It must cover the wall's pixels: wherever Brightfold's first
+// frame shows the wall, the floor's does.
 void BrightfoldFloorFrames(benchmark::State& state, const ProgramInfo* program)
 {
     static const TempFolder folder("bench-wall-floor");
@@ -108,6 +164,7 @@ void BrightfoldFloorFrames(benchmark::State& state, const ProgramInfo* program)
         return;
     }
     const RgbImage floor = gl.Frame();
+    gl.Stop();
     long uncovered = 0;
     for (int y = 0; y < ours.Height(); ++y) {
         for (int x = 0; x < ours.Width(); ++x) {
@@ -118,7 +175,14 @@ void BrightfoldFloorFrames(benchmark::State& state, const ProgramInfo* program)
         state.SkipWithError("the floor does not cover Brightfold's wall");
         return;
     }
-    TimeFrames(state, gl);
+    ScenePair pair(gl.window);
+    if (!pair.Start(ProgramDir(), folder.Path(), failure)) {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    TimeAgainstFloor(
+        state, [&pair] { return pair.FrameMilliseconds(0, kBlock); },
+        [&pair] { return pair.FrameMilliseconds(1, kBlock); });
 }
 
 // Stampfield's floor, which must draw the scene's first frame pixel for pixel.
@@ -143,32 +207,31 @@ void StampfieldFloorFrames(benchmark::State& state, const ProgramInfo* program)
         return;
     }
     double clock = 0.0;
-    for (auto _ : state) {
-        clock += 1.0 / 60.0;
-        floor.Render(clock, program->width, program->height);
-        gl.window.Swap();
-    }
-    CountFrames(state);
+    TimeAgainstFloor(
+        state, [&gl] { return SceneBlock(gl); },
+        [&gl, &floor, &clock, program] {
+            return MedianFrameMilliseconds(gl.window, kBlock, [&floor, &clock, program] {
+                clock += 1.0 / 60.0;
+                floor.Render(clock, program->width, program->height);
+            });
+        });
 }
 
 void MirrorcopyFloorFrames(benchmark::State& state, const ProgramInfo* program)
 {
-    GlTestWindow window;
-    if (!window.Open(program->width, program->height)) {
+    SceneWindow<TextureCopyDemo> gl;
+    if (!gl.Open(program->width, program->height)) {
         state.SkipWithError("no GL window");
         return;
     }
-    MirrorcopyFloor floor;
-    for (auto _ : state) {
-        floor.Render();
-        window.Swap();
+    if (!gl.Start(std::string(), StartGlutBeforeInit)) {
+        state.SkipWithError("Mirrorcopy did not initialise");
+        return;
     }
-    CountFrames(state);
-}
-
-void StartGlutBeforeInit()
-{
-    StartGlut();
+    MirrorcopyFloor floor;
+    TimeAgainstFloor(
+        state, [&gl] { return SceneBlock(gl); },
+        [&gl, &floor] { return MedianFrameMilliseconds(gl.window, kBlock, [&floor] { floor.Render(); }); });
 }
 
 // "WxH", the last part of a frame benchmark's name.
@@ -207,7 +270,8 @@ void RegisterProgram(const char* name, void (*beforeInit)(), const std::string& 
     for (const auto& [name, frames] : floors) {
         const ProgramInfo* program = FindProgram(name);
         benchmark::RegisterBenchmark(("Floor/" + std::string(name) + "/" + SizeName(*program)).c_str(), frames, program)
-            ->UseRealTime();
+            ->UseRealTime()
+            ->MinTime(kFloorSeconds);
     }
     RegisterProgram<ParallaxDemo>("Brightfold", nullptr);
     RegisterProgram<DisplacementDemo>("Stampfield", nullptr);

@@ -12,7 +12,9 @@ import sys
 UNIT = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
-def medians(paths):
+def medians(paths, counters=None):
+    """Each benchmark's median time in ns (None when it failed); the median
+    aggregate's user counters go into `counters` by name, when given."""
     result = {}
     for path in paths:
         try:
@@ -22,14 +24,19 @@ def medians(paths):
             print(f"report: cannot read {path}: {error}", file=sys.stderr)
             continue
         for b in data.get("benchmarks", []):
+            name = re.sub(r"/(real_time|manual_time|iterations:\d+|min_time:[0-9.]+)", "", b.get("run_name", b["name"]))
             if b.get("error_occurred"):
-                result.setdefault(b.get("run_name", b["name"]), None)
+                result[name] = None
+                if counters is not None:
+                    counters.pop(name, None)
                 continue
+            if name in result and result[name] is None:
+                continue  # a repetition that failed fails the benchmark
             if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
                 continue
-            name = b.get("run_name", b["name"])
-            name = re.sub(r"/(real_time|manual_time|iterations:\d+)", "", name)
             result[name] = b["real_time"] * UNIT[b.get("time_unit", "ns")]
+            if counters is not None:
+                counters[name] = {k: v for k, v in b.items() if k in ("frame_ms", "floor_ms", "ratio", "fps")}
     return result
 
 
@@ -51,18 +58,17 @@ FLOORS = {
 }
 
 
-def floor_rows(m):
-    """Every program frame, keys included, against its program's floor."""
+def floor_rows(m, counters):
+    """Each program against its floor, from the floor benchmark, which times
+    the two in turn (bench/FrameBench.cpp): the program's frame, the
+    floor's and the median of the pairs' ratios."""
     rows = []
-    for name in sorted(n for n in m if n.startswith("Frame/") and not n.startswith("Frame/empty/")):
-        _, label, size = name.split("/")
-        program = label.split("-")[0]
-        floor = f"Floor/{program}/{size}"
-        if floor not in m:
-            continue
-        v, f = m.get(name), m.get(floor)
-        ratio = f"{v / f:.2f}" if v and f else ""
-        rows.append((name, text_time(v), floor, text_time(f), ratio))
+    for name in sorted(n for n in m if n.startswith("Floor/")):
+        program = name.split("/")[1]
+        c = counters.get(name, {}) if m.get(name) is not None else {}
+        frame, floor, ratio = c.get("frame_ms"), c.get("floor_ms"), c.get("ratio")
+        rows.append((program, text_time(frame * 1e6) if frame else "failed", name,
+                     text_time(floor * 1e6) if floor else "failed", f"{ratio:.2f}" if ratio else ""))
     return rows
 
 
@@ -75,7 +81,8 @@ def print_table(table):
 
 
 def main(paths):
-    m = medians(paths)
+    counters = {}
+    m = medians(paths, counters)
     rows = []
 
     def row(name, baseline=None, ratio=None, aim="", met=None, note=""):
@@ -112,11 +119,12 @@ def main(paths):
     for name in sorted(n for n in m if n.startswith("Frame/empty/")):
         v = m.get(name)
         rows.append((name, text_time(v), "", None, "", None, f"{1e9 / v:.0f} fps" if v else ""))
+    # A floor's frame is waited for (glFinish), unlike the others: its ratio
+    # is to its program's frame, timed with it, in the table after this one.
     for name in sorted(n for n in m if n.startswith("Floor/")):
-        base = "Frame/empty/" + name.split("/")[-1]
-        v = m.get(name)
-        r = v / m[base] if v and m.get(base) else None
-        rows.append((name, text_time(v), base, r, "", None, f"{1e9 / v:.0f} fps" if v else ""))
+        floor = counters.get(name, {}).get("floor_ms") if m.get(name) is not None else None
+        rows.append((name, text_time(floor * 1e6) if floor else "failed", "", None, "", None,
+                     f"{1e3 / floor:.0f} fps" if floor else ""))
 
     if "Shell/FrameOverhead" in m:
         v = m["Shell/FrameOverhead"]
@@ -137,15 +145,16 @@ def main(paths):
     print_table([header] + [(n, t, b, f"{r:.3g}" if r is not None else "", a,
                              "" if met is None else ("yes" if met else "NO"), note)
                             for n, t, b, r, a, met, note in rows])
-    floors = floor_rows(m)
+    floors = floor_rows(m, counters)
     if floors:
         print()
-        print("Each frame against its floor, the least its picture costs on the same renderer:")
+        print("Each program against its floor, the least its picture costs on the same renderer: blocks of "
+              "frames of the two in turn, every frame waited for (glFinish), medians:")
         print()
-        print_table([("frame", "median", "floor", "floor's median", "frame / floor")] + floors)
+        print_table([("program", "frame", "floor", "floor's frame", "frame / floor")] + floors)
         print()
         for program, what in FLOORS.items():
-            if any(row[2].startswith(f"Floor/{program}/") for row in floors):
+            if any(row[0] == program for row in floors):
                 print(f"- {program}'s floor: {what}.")
     failed = sorted(name for name, value in m.items() if value is None)
     for name in failed:

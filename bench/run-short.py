@@ -23,7 +23,7 @@ def listed(binary):
     out = subprocess.run([binary, "--benchmark_list_tests=true"], capture_output=True, text=True, timeout=120)
     if out.returncode != 0:
         return None
-    return [re.sub(r"/(real_time|manual_time|iterations:\d+)$", "", line.strip())
+    return [re.sub(r"(?:/(?:real_time|manual_time|iterations:\d+|min_time:[0-9.]+))+$", "", line.strip())
             for line in out.stdout.splitlines() if line.strip()]
 
 
@@ -56,7 +56,7 @@ def main(argv):
                 reported = json.load(f).get("benchmarks", [])
             seen = {}
             for b in reported:
-                key = re.sub(r"/(real_time|manual_time|iterations:\d+)$", "", b.get("run_name", b["name"]))
+                key = re.sub(r"(?:/(?:real_time|manual_time|iterations:\d+|min_time:[0-9.]+))+$", "", b.get("run_name", b["name"]))
                 seen[key] = b
                 if b.get("error_occurred"):
                     failures.append(f"{key}: {b.get('error_message', 'an error')}")
@@ -70,10 +70,11 @@ def main(argv):
         print(report.stdout, end="")
         if report.returncode != 0:
             failures.append("report.py: " + report.stderr.strip())
-        # Every program frame with a floor has its ratio in the second table.
-        floors = re.findall(r"^\| (Frame/\S+) .*\| (Floor/\S+) .*\| ([0-9.]+) +\|$", report.stdout, re.M)
-        if not floors or not any(f.startswith("Frame/Brightfold/") for f, _, _ in floors):
-            failures.append("the table of frames against their floors is missing or lacks Brightfold")
+        # Every program has its ratio to its floor in the second table.
+        floors = {program for program, _ in
+                  re.findall(r"^\| (\w+) +\| [0-9.]+ [mun]?s +\| (Floor/\S+) +\| [0-9.]+ [mun]?s +\| [0-9.]+ +\|$", report.stdout, re.M)}
+        if floors != {"Brightfold", "Stampfield", "Mirrorcopy"}:
+            failures.append(f"the table of programs against their floors has {sorted(floors)}, not the three")
 
         results_file = os.path.join(scratch, "benchmarks.md")
         write = subprocess.run([os.path.join(ROOT, "tools/write-results"), results_file, "benchmarks",
