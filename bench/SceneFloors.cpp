@@ -81,17 +81,7 @@ void StampfieldFloor::Render(double clock, int width, int height) const
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glNormal3f(0.0f, 1.0f, 0.0f);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), 1.0, 1000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0.0, 12.0, 14.0, -1.5, 0.0, 0.0, 0.0, 1.0, 0.0);
-    glRotatef(static_cast<float>(25.0 * clock), 0.0f, 1.0f, 0.0f);
-    glDisable(GL_TEXTURE_2D);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.0f, 1.0f);
+    DisplacementDemo::BeginGrid(width, height, clock);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     Draw(grid_, false, true, false);
     glColor4f(0.0f, 0.0f, 0.0f, 1.0f);

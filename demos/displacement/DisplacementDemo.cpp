@@ -362,25 +362,29 @@ void DisplacementDemo::DrawGrid()
     }
 }
 
-void DisplacementDemo::Render()
+void DisplacementDemo::BeginGrid(int width, int height, double turnSeconds)
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glNormal3f(0.0f, 1.0f, 0.0f);
-
-    // The turning grid, filled in height colours with black lines over it.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), 1.0, 1000.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     gluLookAt(0.0, 12.0, 14.0, -1.5, 0.0, 0.0, 0.0, 1.0, 0.0);
-    glRotatef(static_cast<float>(kDegreesPerSecond * MotionSeconds()), 0.0f, 1.0f, 0.0f);
+    glRotatef(static_cast<float>(kDegreesPerSecond * turnSeconds), 0.0f, 1.0f, 0.0f);
 
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.0f, 1.0f);
+}
 
+void DisplacementDemo::Render()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glNormal3f(0.0f, 1.0f, 0.0f);
+
+    // The turning grid, filled in height colours with black lines over it.
+    BeginGrid(width, height, MotionSeconds());
     DrawGrid();
 
     // The panel, one unit to the pixel from the lower-left corner.

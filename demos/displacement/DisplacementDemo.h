@@ -46,6 +46,11 @@ public:
     // Heights to 0, both textures and the grid with them.
     void ClearMap();
 
+    // The camera over the grid turned by the scene's clock (seconds of
+    // turning), and the state the filled cells and their lines are drawn
+    // in; shared with the benchmark's floor, which draws the same view.
+    static void BeginGrid(int width, int height, double turnSeconds);
+
     Mesh* grid;
     Mesh* overlay;  // the panel quad: the height map shown in the lower-left corner
     HeightMap heightMap;
